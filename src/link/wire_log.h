@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace pelmora {
+
+class Clock;
+
+// One line per event on the wire:
+//   "12.345 #0 > 00 01 05 ..."   bytes written
+//   "12.447 #0 < 00 05 ..."      bytes read
+//   "12.447 #0 ! timeout"        a word for what went wrong
+class WireLog {
+public:
+    // Null when the file cannot be created.
+    static std::unique_ptr<WireLog> open(const std::string& path, const Clock& clock);
+    WireLog(std::unique_ptr<std::ostream> out, const Clock& clock);
+
+    void written(int device, std::span<const std::uint8_t> bytes);
+    void read(int device, std::span<const std::uint8_t> bytes);
+    void event(int device, const std::string& word);
+
+private:
+    void line(int device, char mark, const std::string& rest);
+
+    std::unique_ptr<std::ostream> m_out;
+    const Clock& m_clock;
+};
+
+} // namespace pelmora

@@ -40,9 +40,9 @@ enum CommandCode : std::uint8_t {
     kCmdAutoSynthBand = 11, // query: get, action: set (value @3)
 };
 
-inline constexpr std::size_t kRowCount = 15;      // rows 0..14 are written
-inline constexpr std::size_t kRowImageSize = 16;  // rows 0..15 are read
-inline constexpr std::size_t kADValueCount = 11;  // big-endian 16-bit values on the wire
+inline constexpr std::size_t kRowCount = 15;     // rows 0..14 are written
+inline constexpr std::size_t kRowImageSize = 16; // rows 0..15 are read
+inline constexpr std::size_t kADValueCount = 11; // big-endian 16-bit values on the wire
 inline constexpr std::size_t kSerialRecordSize = 8;
 inline constexpr std::size_t kFirmwareRecordSize = 5;
 

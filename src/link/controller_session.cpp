@@ -1,0 +1,365 @@
+#include "controller_session.h"
+
+#include "hid/clock.h"
+#include "sinks.h"
+#include "text_format.h"
+#include "transport.h"
+
+#include <algorithm>
+#include <span>
+
+namespace pelmora {
+
+// How one query reports its failures.
+struct ControllerSession::Query {
+    const char* name; // also the prefix of the invalid-reply message
+    std::uint8_t code;
+    const char* readFailed; // shown when the read fails or times out
+};
+
+namespace {
+
+// A trace of the request as written: prefix, each byte, a blank line.
+std::string requestTrace(const char* prefix, const ControllerLink& link)
+{
+    const auto length = std::min<std::size_t>(link.caps.outputReportLength, kReportSize);
+    return prefix + traceBytes(std::span(link.request.data(), length)) + "\n\n";
+}
+
+} // namespace
+
+ControllerSession::ControllerSession(HidBackend& backend, LinkContext context, std::uint16_t vendorId)
+    : m_backend(backend), m_ctx(context), m_vendorId(vendorId)
+{
+}
+
+ControllerLink& ControllerSession::linkFor(ChipType chip)
+{
+    return chip == eCT_RX ? m_rxLink : m_txLink;
+}
+
+const ControllerLink& ControllerSession::linkFor(ChipType chip) const
+{
+    return chip == eCT_RX ? m_rxLink : m_txLink;
+}
+
+BoardListener& ControllerSession::listenerFor(ChipType chip) const
+{
+    static BoardListener nobody;
+    BoardListener* listener = chip == eCT_RX ? m_rxListener : m_txListener;
+    return listener ? *listener : nobody;
+}
+
+void ControllerSession::setListener(ChipType chip, BoardListener* listener)
+{
+    (chip == eCT_RX ? m_rxListener : m_txListener) = listener;
+}
+
+const std::string& ControllerSession::serialText(ChipType chip) const
+{
+    return chip == eCT_RX ? m_strRxSerial : m_strTxSerial;
+}
+
+bool ControllerSession::knownChip(ChipType chip, const char* command)
+{
+    if (chip == eCT_RX || chip == eCT_TX)
+        return true;
+    m_ctx.messages.show(strprintf("%s: Unknown Chip Type", command));
+    return false;
+}
+
+bool ControllerSession::refuseWhenBusy(ChipType chip, const char* command)
+{
+    if (!linkFor(chip).busy)
+        return false;
+    m_ctx.messages.show(
+        strprintf("%s was not carried out: the %s controller is still busy with another command.", command,
+                  chip == eCT_RX ? "Rx" : "Tx"));
+    return true;
+}
+
+// ---- discovery -------------------------------------------------------------
+
+void ControllerSession::DetectControllers()
+{
+    for (ControllerLink* link : {&m_rxLink, &m_txLink}) {
+        link->present = false;
+        link->busy = false;
+    }
+    const std::vector<HidInterfaceInfo> interfaces = m_backend.enumerate();
+    for (std::size_t i = 0; i < interfaces.size() && !(m_rxLink.present && m_txLink.present); ++i) {
+        const int device = static_cast<int>(i);
+        const std::string& path = interfaces[i].path;
+        std::unique_ptr<HidDevice> writeHandle = m_backend.open(path);
+        if (!writeHandle)
+            continue;
+        const std::optional<HidAttributes> attributes = writeHandle->attributes();
+        if (!attributes)
+            break;
+        if (attributes->vendorId != m_vendorId)
+            continue;
+        const HidCapabilities caps = writeHandle->capabilities();
+        if (caps.inputReportLength > kReportSize || caps.outputReportLength > kReportSize) {
+            m_ctx.traces.trace(strprintf(
+                "CPelmoraDlg::DetectControllers #%d %s refused: reports of %u bytes in and "
+                "%u out; controllers use %zu\n\n",
+                device, path.c_str(), caps.inputReportLength, caps.outputReportLength, kReportSize));
+            continue;
+        }
+        std::unique_ptr<HidDevice> readHandle = m_backend.open(path);
+        if (!writeHandle->setInputQueueLength(kInputQueueReports) ||
+            writeHandle->inputQueueLength() != kInputQueueReports)
+            continue;
+        // Replies are read through the second handle; give it the same queue.
+        if (readHandle)
+            (void)readHandle->setInputQueueLength(kInputQueueReports); // a refusal shows up as lost replies
+        int boardType = -1;
+        if (ReadBoardType(m_ctx, writeHandle, readHandle.get(), device, caps, boardType) != 0) {
+            writeHandle.reset();
+            m_ctx.messages.show("ReadBoardType failed");
+            continue;
+        }
+        AttachController(boardType, device, std::move(writeHandle), std::move(readHandle), caps);
+    }
+}
+
+void ControllerSession::AttachController(int boardType, int device, std::unique_ptr<HidDevice> writeHandle,
+                                         std::unique_ptr<HidDevice> readHandle, const HidCapabilities& caps)
+{
+    ControllerLink* link = nullptr;
+    if (boardType == kBoardTypeReceiver && !m_rxLink.present)
+        link = &m_rxLink;
+    else if (boardType == kBoardTypeTransmitter && !m_txLink.present)
+        link = &m_txLink;
+    if (!link)
+        return; // unknown board, or a second one of a kind: not used
+    link->writeHandle = std::move(writeHandle);
+    link->readHandle = std::move(readHandle);
+    link->caps = caps;
+    link->deviceIndex = device;
+    link->busy = false;
+    link->present = true;
+}
+
+// ---- queries ---------------------------------------------------------------
+
+bool ControllerSession::runQuery(ChipType chip, const Query& query, Report& reply)
+{
+    ControllerLink& link = linkFor(chip);
+    link.request[kReportId] = 0;
+    link.request[kRequestKind] = kKindQuery;
+    link.request[kRequestCode] = query.code;
+    // A failed write was reported already; the read below then fails too.
+    (void)WriteReport(m_ctx, link.writeHandle, link.deviceIndex, link.request, link.caps);
+    link.busy = true;
+    std::size_t numRead = 0;
+    const int status = ReadReport(m_ctx, link.readHandle.get(), link.deviceIndex, link.caps, reply, numRead);
+    if (query.code == kCmdRows) {
+        // The receiver traces every read, the transmitter only a completed one.
+        if (chip == eCT_RX)
+            m_ctx.traces.trace("CPelmoraDlg::ReadRows eCT_RX " +
+                               traceBytes(std::span(reply.data(), numRead)) + "\n\n");
+        else if (status == kReadOk)
+            m_ctx.traces.trace("CPelmoraDlg::ReadRows eCT_TX " +
+                               traceBytes(std::span(reply.data(), numRead)) + "\n\n");
+    }
+    bool valid = false;
+    if (status != kReadOk)
+        m_ctx.messages.show(query.readFailed);
+    else if (!isValidReply(reply, numRead, query.code))
+        m_ctx.messages.show(strprintf("%s: numRead: %ld inputReport[0]: %d", query.name,
+                                      static_cast<long>(numRead), reply[kReplyCode]));
+    else
+        valid = true;
+    link.busy = false;
+    return valid;
+}
+
+void ControllerSession::ReadRows(ChipType chip)
+{
+    if (!knownChip(chip, "ReadRows") || refuseWhenBusy(chip, "ReadRows"))
+        return;
+    Report reply{};
+    if (!runQuery(chip, {"ReadRows", kCmdRows, "ReadReport returned with error"}, reply))
+        return;
+    RowImage rows{};
+    std::copy_n(reply.begin() + kReplyData, rows.size(), rows.begin());
+    listenerFor(chip).ChipRowsRcvd(rows);
+}
+
+void ControllerSession::ReadDirty(ChipType chip)
+{
+    if (refuseWhenBusy(chip, "ReadDirty"))
+        return;
+    Report reply{};
+    const bool dirty = runQuery(chip, {"ReadDirty", kCmdDirty, "ReadDirty returned with error"}, reply) &&
+                       reply[kReplyData] != 0;
+    listenerFor(chip).DirtyRcvd(dirty);
+}
+
+std::uint16_t ControllerSession::getAutoSynthBand(ChipType chip)
+{
+    if (refuseWhenBusy(chip, "getAutoSynthBand"))
+        return 0;
+    Report reply{};
+    if (!runQuery(chip, {"getAutoSynthBand", kCmdAutoSynthBand, "getAutoSynthBand returned with error"},
+                  reply))
+        return 0;
+    return reply[kReplyData];
+}
+
+std::uint16_t ControllerSession::getResetCount(ChipType chip)
+{
+    if (refuseWhenBusy(chip, "getResetCount"))
+        return 0;
+    Report reply{};
+    if (!runQuery(chip, {"getResetCount", kCmdResetCount, "getResetCount returned with error"}, reply))
+        return 0;
+    return reply[kReplyData];
+}
+
+void ControllerSession::ReadSerialNumber(ChipType chip)
+{
+    if (!knownChip(chip, "ReadRows") || refuseWhenBusy(chip, "ReadSerialNumber"))
+        return;
+    Report reply{};
+    if (!runQuery(chip, {"ReadSerialNumber", kCmdSerialNumber, "ReadReport returned with error"}, reply))
+        return;
+    SerialNumberRecord record{};
+    std::copy_n(reply.begin() + kReplyData, record.size(), record.begin());
+    const auto end = std::find(record.begin(), record.end(), std::uint8_t{0});
+    std::string text(record.begin(), end);
+    if (chip == eCT_RX) {
+        listenerFor(chip).SerialNumberRcvd(record);
+        m_strRxSerial = std::move(text);
+    } else {
+        m_strTxSerial = std::move(text);
+        listenerFor(chip).SerialNumberRcvd(record);
+    }
+}
+
+void ControllerSession::ReadFirmwareVersion(ChipType chip)
+{
+    if (refuseWhenBusy(chip, "ReadFirmwareVersion"))
+        return;
+    Report reply{};
+    if (!runQuery(chip,
+                  {"ReadFirmwareVersion", kCmdFirmwareVersion, "ReadFirmwareVersion returned with error"},
+                  reply))
+        return;
+    FirmwareVersionRecord record{};
+    std::copy_n(reply.begin() + kReplyData, record.size(), record.begin());
+    listenerFor(chip).FirmwareVersionRcvd(record);
+}
+
+// ---- actions ---------------------------------------------------------------
+
+void ControllerSession::finishAction(ControllerLink& link)
+{
+    // The result was reported by WriteReport; the pause gives the controller
+    // time to act before the next request either way.
+    m_ctx.clock.sleepMs(kActionPauseMs);
+    link.busy = false;
+}
+
+void ControllerSession::runAction(ChipType chip, const char* command, std::uint8_t code)
+{
+    if (refuseWhenBusy(chip, command))
+        return;
+    ControllerLink& link = linkFor(chip);
+    link.request[kReportId] = 0;
+    link.request[kRequestKind] = kKindAction;
+    link.request[kRequestCode] = code;
+    if (code == kCmdSaveToNvram)
+        m_ctx.traces.trace(requestTrace("CPelmoraDlg::SaveToNVRAM ", link));
+    link.busy = true;
+    (void)WriteReport(m_ctx, link.writeHandle, link.deviceIndex, link.request, link.caps);
+    finishAction(link);
+}
+
+void ControllerSession::SendRows(ChipType chip, const SendImage& rows)
+{
+    if (!knownChip(chip, "SendRows") || refuseWhenBusy(chip, "SendRows"))
+        return;
+    ControllerLink& link = linkFor(chip);
+    // Only the receiver starts from a clean buffer; the transmitter's bytes
+    // after the rows keep whatever the last request left there.
+    if (chip == eCT_RX)
+        link.request.fill(0);
+    link.request[kReportId] = 0;
+    link.request[kRequestKind] = kKindAction;
+    link.request[kRequestCode] = kCmdRows;
+    std::copy(rows.begin(), rows.end(), link.request.begin() + kRequestArgs);
+    link.busy = true;
+    m_ctx.traces.trace(
+        requestTrace(chip == eCT_RX ? "CPelmoraDlg::SendRowsRX " : "CPelmoraDlg::SendRowsTX ", link));
+    (void)WriteReport(m_ctx, link.writeHandle, link.deviceIndex, link.request, link.caps);
+    finishAction(link);
+}
+
+void ControllerSession::SaveToNVRAM(ChipType chip)
+{
+    runAction(chip, "SaveToNVRAM", kCmdSaveToNvram);
+}
+
+void ControllerSession::ReloadRows(ChipType chip)
+{
+    runAction(chip, "ReloadRows", kCmdReloadRows);
+}
+
+void ControllerSession::setAutoSynthBand(ChipType chip, std::uint8_t value)
+{
+    linkFor(chip).request[kRequestArgs] = value;
+    runAction(chip, "setAutoSynthBand", kCmdAutoSynthBand);
+}
+
+// ---- poll ------------------------------------------------------------------
+
+void ControllerSession::OnTimer()
+{
+    if (m_rxLink.busy || m_txLink.busy)
+        return;
+    PollController(eCT_RX);
+    PollController(eCT_TX);
+}
+
+void ControllerSession::PollController(ChipType chip)
+{
+    ControllerLink& link = linkFor(chip);
+    if (!link.present || link.busy)
+        return;
+    link.busy = true;
+    link.request[kReportId] = 0;
+    link.request[kRequestKind] = kKindQuery;
+    link.request[kRequestCode] = kCmdReadAD;
+    if (!WriteReport(m_ctx, link.writeHandle, link.deviceIndex, link.request, link.caps)) {
+        ConnectionLost(chip);
+        link.busy = false;
+        return;
+    }
+    Report reply{};
+    std::size_t numRead = 0;
+    if (ReadReport(m_ctx, link.readHandle.get(), link.deviceIndex, link.caps, reply, numRead) == kReadOk) {
+        if (numRead != kReportSize) {
+            m_ctx.messages.show("ReadAD: Read A/D Failed");
+        } else if (reply[kReplyCode] == kCmdReadAD) {
+            ADRecord record{};
+            for (std::size_t i = 0; i < record.size(); ++i)
+                record[i] = static_cast<std::uint16_t>(reply[kReplyData + 2 * i] << 8 |
+                                                       reply[kReplyData + 2 * i + 1]);
+            listenerFor(chip).ADValuesRcvd(record);
+        }
+        // A full reply to another request is a late answer: dropped quietly.
+    }
+    link.busy = false;
+}
+
+void ControllerSession::ConnectionLost(ChipType chip)
+{
+    linkFor(chip).present = false;
+    m_ctx.messages.show(chip == eCT_RX ? "Connection to Rx Controller Lost"
+                                       : "Connection to Tx Controller Lost");
+    listenerFor(chip).ConnectionLost();
+}
+
+} // namespace pelmora

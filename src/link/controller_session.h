@@ -1,0 +1,80 @@
+#pragma once
+
+#include "board_listener.h"
+#include "controller_link.h"
+#include "link_context.h"
+#include "protocol.h"
+
+#include <cstdint>
+#include <string>
+
+namespace pelmora {
+
+class HidBackend;
+
+// The device session: the two controller links and the controller command
+// set. One owner (the main window, or the command-line tool) drives it on
+// one thread; results go to the board's listener, failures to the message
+// sink. No command ever waits for a busy link: a link can only be busy here
+// when a command comes from inside a message box of another command, so such
+// a command is refused at once and sends nothing.
+class ControllerSession {
+public:
+    ControllerSession(HidBackend& backend, LinkContext context, std::uint16_t vendorId);
+
+    // Finds the first receiver and the first transmitter controller.
+    void DetectControllers();
+
+    void setListener(ChipType chip, BoardListener* listener);
+    [[nodiscard]] bool present(ChipType chip) const { return linkFor(chip).present; }
+    [[nodiscard]] bool busy(ChipType chip) const { return linkFor(chip).busy; }
+    [[nodiscard]] const ControllerLink& link(ChipType chip) const { return linkFor(chip); }
+    [[nodiscard]] const std::string& serialText(ChipType chip) const;
+
+    // Queries.
+    void ReadRows(ChipType chip);
+    void ReadDirty(ChipType chip);
+    [[nodiscard]] std::uint16_t getAutoSynthBand(ChipType chip);
+    [[nodiscard]] std::uint16_t getResetCount(ChipType chip);
+    void ReadSerialNumber(ChipType chip);
+    void ReadFirmwareVersion(ChipType chip);
+
+    // Actions: one write, then the controller is given 100 ms to act.
+    void SendRows(ChipType chip, const SendImage& rows);
+    void SaveToNVRAM(ChipType chip);
+    void ReloadRows(ChipType chip);
+    void setAutoSynthBand(ChipType chip, std::uint8_t value);
+
+    // The 200 ms tick: reads each present board's analog record.
+    void OnTimer();
+    void PollController(ChipType chip);
+
+private:
+    struct Query;
+
+    [[nodiscard]] ControllerLink& linkFor(ChipType chip);
+    [[nodiscard]] const ControllerLink& linkFor(ChipType chip) const;
+    [[nodiscard]] BoardListener& listenerFor(ChipType chip) const;
+    [[nodiscard]] bool knownChip(ChipType chip, const char* command);
+    [[nodiscard]] bool refuseWhenBusy(ChipType chip, const char* command);
+
+    // The shared query path: write, read, check. True with a valid reply.
+    [[nodiscard]] bool runQuery(ChipType chip, const Query& query, Report& reply);
+    void runAction(ChipType chip, const char* command, std::uint8_t code);
+    void finishAction(ControllerLink& link);
+    void ConnectionLost(ChipType chip);
+    void AttachController(int boardType, int device, std::unique_ptr<HidDevice> writeHandle,
+                          std::unique_ptr<HidDevice> readHandle, const HidCapabilities& caps);
+
+    HidBackend& m_backend;
+    LinkContext m_ctx;
+    std::uint16_t m_vendorId;
+    ControllerLink m_rxLink;
+    ControllerLink m_txLink;
+    std::string m_strRxSerial;
+    std::string m_strTxSerial;
+    BoardListener* m_rxListener = nullptr;
+    BoardListener* m_txListener = nullptr;
+};
+
+} // namespace pelmora

@@ -1,0 +1,90 @@
+#include "transport.h"
+
+#include "sinks.h"
+#include "text_format.h"
+#include "wire_log.h"
+
+#include <algorithm>
+#include <span>
+
+namespace pelmora {
+
+namespace {
+
+// The request and reply buffers hold one 33-byte report; a longer report is
+// refused at discovery, so these clamps never cut a supported controller.
+std::size_t reportBytes(std::uint16_t length)
+{
+    return std::min<std::size_t>(length, kReportSize);
+}
+
+} // namespace
+
+bool WriteReport(LinkContext& ctx, std::unique_ptr<HidDevice>& writeHandle, int device, const Report& buffer,
+                 const HidCapabilities& caps)
+{
+    const std::span<const std::uint8_t> bytes(buffer.data(), reportBytes(caps.outputReportLength));
+    int error = kHidErrorInvalidHandle;
+    if (writeHandle) {
+        if (writeHandle->write(bytes)) {
+            if (ctx.wireLog)
+                ctx.wireLog->written(device, bytes);
+            return true;
+        }
+        error = writeHandle->lastError();
+        writeHandle.reset();
+    }
+    if (ctx.wireLog)
+        ctx.wireLog->event(device, "write-failed");
+    ctx.messages.show(strprintf("GUIDlgWriteReport: Can't write to device (Result: %d)!", error));
+    return false;
+}
+
+int ReadReport(LinkContext& ctx, HidDevice* readHandle, int device, const HidCapabilities& caps,
+               Report& buffer, std::size_t& numRead)
+{
+    numRead = 0;
+    const HidReadResult result =
+        readHandle
+            ? readHandle->read(std::span(buffer.data(), reportBytes(caps.inputReportLength)), kReplyTimeoutMs)
+            : HidReadResult{HidReadStatus::Error, 0};
+    switch (result.status) {
+    case HidReadStatus::Ok:
+        numRead = result.count;
+        if (ctx.wireLog)
+            ctx.wireLog->read(device, std::span<const std::uint8_t>(buffer.data(), numRead));
+        return kReadOk;
+    case HidReadStatus::Timeout:
+        if (ctx.wireLog)
+            ctx.wireLog->event(device, "timeout");
+        return kReadTimeout;
+    case HidReadStatus::Error:
+        break;
+    }
+    if (ctx.wireLog)
+        ctx.wireLog->event(device, "error");
+    return kReadError;
+}
+
+int ReadBoardType(LinkContext& ctx, std::unique_ptr<HidDevice>& writeHandle, HidDevice* readHandle,
+                  int device, const HidCapabilities& caps, int& boardType)
+{
+    constexpr int kFailed = 4;
+    boardType = -1;
+    Report request{};
+    request[kReportId] = 0;
+    request[kRequestKind] = kKindQuery;
+    request[kRequestCode] = kCmdBoardType;
+    if (!WriteReport(ctx, writeHandle, device, request, caps))
+        return kFailed;
+    Report reply{};
+    std::size_t numRead = 0;
+    if (ReadReport(ctx, readHandle, device, caps, reply, numRead) != kReadOk)
+        return kFailed;
+    if (!isValidReply(reply, numRead, kCmdBoardType))
+        return kFailed;
+    boardType = reply[kReplyData];
+    return 0;
+}
+
+} // namespace pelmora

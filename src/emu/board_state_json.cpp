@@ -1,0 +1,79 @@
+#include "emu/board_state_json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <cstdio>
+#include <sstream>
+
+namespace pelmora::emu {
+
+namespace {
+
+using nlohmann::json;
+
+std::string rowsToHex(const wire::Rows& rows)
+{
+    std::string text;
+    for (const std::uint8_t row : rows) {
+        char byte[4];
+        std::snprintf(byte, sizeof byte, text.empty() ? "%02X" : " %02X", row);
+        text += byte;
+    }
+    return text;
+}
+
+std::optional<wire::Rows> rowsFromHex(const json& value)
+{
+    if (!value.is_string())
+        return std::nullopt;
+    std::istringstream in(value.get<std::string>());
+    wire::Rows rows{};
+    for (auto& row : rows) {
+        std::string token;
+        if (!(in >> token) || token.size() != 2 || !std::isxdigit(static_cast<unsigned char>(token[0])) ||
+            !std::isxdigit(static_cast<unsigned char>(token[1])))
+            return std::nullopt;
+        row = static_cast<std::uint8_t>(std::stoul(token, nullptr, 16));
+    }
+    std::string extra;
+    if (in >> extra)
+        return std::nullopt;
+    return rows;
+}
+
+} // namespace
+
+std::string boardStateToJson(const BoardState& state)
+{
+    const json document = {
+        {"rows", rowsToHex(state.rows)},           {"autoBand", state.autoBand},
+        {"savedRows", rowsToHex(state.savedRows)}, {"savedAutoBand", state.savedAutoBand},
+        {"resetCount", state.resetCount},
+    };
+    return document.dump(2) + "\n";
+}
+
+Result<BoardState> boardStateFromJson(std::string_view text)
+{
+    const json document = json::parse(text, nullptr, false);
+    if (!document.is_object())
+        return {std::nullopt, "not a JSON object"};
+
+    const auto field = [&](const char* name) { return document.value(name, json()); };
+    const auto rows = rowsFromHex(field("rows"));
+    const auto savedRows = rowsFromHex(field("savedRows"));
+    if (!rows || !savedRows)
+        return {std::nullopt, "\"rows\" and \"savedRows\" must each be 15 hex bytes"};
+    if (!field("autoBand").is_boolean() || !field("savedAutoBand").is_boolean())
+        return {std::nullopt, "\"autoBand\" and \"savedAutoBand\" must be true or false"};
+    const json count = field("resetCount");
+    if (!count.is_number_unsigned() || count.get<std::uint64_t>() > 255)
+        return {std::nullopt, "\"resetCount\" must be a number from 0 to 255"};
+
+    return {BoardState{*rows, field("autoBand").get<bool>(), *savedRows, field("savedAutoBand").get<bool>(),
+                       static_cast<std::uint8_t>(count.get<std::uint64_t>())},
+            {}};
+}
+
+} // namespace pelmora::emu

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "emu/result.h"
+#include "emu/virtual_board.h"
+
+#include <string>
+#include <string_view>
+
+namespace pelmora::emu {
+
+// A board's state file: rows as hex text so a person can read and edit them.
+//   {"rows": "00 00 00 03 ...", "autoBand": true,
+//    "savedRows": "...", "savedAutoBand": true, "resetCount": 1}
+[[nodiscard]] std::string boardStateToJson(const BoardState& state);
+[[nodiscard]] Result<BoardState> boardStateFromJson(std::string_view text);
+
+} // namespace pelmora::emu

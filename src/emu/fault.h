@@ -1,0 +1,42 @@
+#pragma once
+
+#include <bitset>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace pelmora::emu {
+
+// Misbehaviours a virtual board can be given, each from a point in time on.
+enum class FaultKind {
+    Silent,   // writes succeed, no reply ever comes
+    Late,     // replies come after the host's read bound
+    Short,    // replies are cut to 16 bytes
+    Mismatch, // replies carry a command code no request uses
+    Unplug,   // the device is gone: writes and reads fail
+};
+inline constexpr std::size_t kFaultKindCount = 5;
+
+struct Fault {
+    FaultKind kind = FaultKind::Silent;
+    double fromMs = 0; // clock time from which it applies
+};
+
+struct BoardFault {
+    std::size_t board = 0; // position in the board list
+    Fault fault;
+};
+
+// Bit i set: FaultKind i applies.
+using ActiveFaults = std::bitset<kFaultKindCount>;
+
+[[nodiscard]] ActiveFaults activeFaults(std::span<const Fault> faults, double nowMs);
+[[nodiscard]] inline bool has(const ActiveFaults& active, FaultKind kind)
+{
+    return active.test(static_cast<std::size_t>(kind));
+}
+
+[[nodiscard]] std::optional<FaultKind> faultKindNamed(std::string_view name);
+
+} // namespace pelmora::emu

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace pelmora::emu {
+
+// A value, or the reason there is none, worded for the user.
+template <class T> struct Result {
+    std::optional<T> value;
+    std::string error;
+};
+
+} // namespace pelmora::emu

@@ -1,0 +1,145 @@
+#include "emu/virtual_backend.h"
+
+#include "emu/board_port.h"
+#include "emu/state_directory.h"
+
+#include <charconv>
+
+namespace pelmora::emu {
+
+namespace {
+
+constexpr std::string_view kPathPrefix = "sim:";
+
+// A keyboard: another vendor's HID device that discovery must pass over.
+constexpr HidInterfaceInfo kOtherDevice{{}, 0x046D, 0xC31C, 0x6400, 9, 2};
+
+class VirtualDevice final : public HidDevice {
+public:
+    explicit VirtualDevice(std::shared_ptr<BoardPort> port) : m_port(std::move(port)) {}
+
+    bool write(std::span<const std::uint8_t> data) override
+    {
+        m_lastError = m_port->write(data);
+        return m_lastError == 0;
+    }
+    HidReadResult read(std::span<std::uint8_t> buf, int timeoutMs) override
+    {
+        return m_port->read(buf, timeoutMs);
+    }
+    bool setInputQueueLength(int reports) override { return m_port->setQueueLength(reports); }
+    std::optional<int> inputQueueLength() const override { return m_port->queueLength(); }
+    std::optional<HidAttributes> attributes() const override
+    {
+        const auto& info = m_port->info();
+        return HidAttributes{info.vendorId, info.productId, info.version};
+    }
+    HidCapabilities capabilities() const override
+    {
+        const auto& info = m_port->info();
+        return {info.inputReportLength, info.outputReportLength};
+    }
+    int lastError() const override { return m_lastError; }
+
+private:
+    std::shared_ptr<BoardPort> m_port;
+    int m_lastError = 0;
+};
+
+HidInterfaceInfo interfaceInfo(BoardKind kind, std::size_t position, std::uint16_t vendorId)
+{
+    HidInterfaceInfo info = kOtherDevice;
+    if (kind != BoardKind::Other)
+        info = {{}, vendorId, wire::kControllerProductId, 0x0001, wire::kReportSize, wire::kReportSize};
+    info.path = std::string(kPathPrefix) + std::to_string(position);
+    return info;
+}
+
+std::string stateFileName(BoardKind kind, std::size_t position)
+{
+    return "board-" + std::to_string(position) + "-" + std::string(boardKindName(kind)) + ".json";
+}
+
+} // namespace
+
+Result<std::unique_ptr<VirtualBackend>> VirtualBackend::create(const VirtualBackendConfig& config,
+                                                               Clock& clock)
+{
+    for (const auto& fault : config.faults)
+        if (fault.board >= config.boards.size())
+            return {std::nullopt, "a fault names board " + std::to_string(fault.board) + " but only " +
+                                      std::to_string(config.boards.size()) + " are simulated"};
+
+    std::shared_ptr<StateDirectory> stateDirectory;
+    if (config.stateDirectory) {
+        auto opened = StateDirectory::open(*config.stateDirectory);
+        if (!opened.value)
+            return {std::nullopt, opened.error};
+        stateDirectory = std::move(*opened.value);
+    }
+
+    std::vector<std::shared_ptr<BoardPort>> ports;
+    for (std::size_t position = 0; position < config.boards.size(); ++position) {
+        const BoardKind kind = config.boards[position];
+        BoardPort::Setup setup{interfaceInfo(kind, position, config.vendorId),
+                               std::nullopt,
+                               {},
+                               stateDirectory,
+                               stateFileName(kind, position)};
+        for (const auto& fault : config.faults)
+            if (fault.board == position)
+                setup.faults.push_back(fault.fault);
+        if (kind != BoardKind::Other) {
+            const auto saved = stateDirectory ? stateDirectory->load(setup.stateFile) : std::nullopt;
+            setup.firmware.emplace(kind, position, saved.value_or(VirtualBoard::factoryState(kind)));
+        }
+        ports.push_back(std::make_shared<BoardPort>(clock, std::move(setup)));
+    }
+    return {std::unique_ptr<VirtualBackend>(new VirtualBackend(std::move(ports), std::move(stateDirectory))),
+            {}};
+}
+
+VirtualBackend::VirtualBackend(std::vector<std::shared_ptr<BoardPort>> ports,
+                               std::shared_ptr<StateDirectory> stateDirectory)
+    : m_ports(std::move(ports)), m_stateDirectory(std::move(stateDirectory))
+{
+}
+
+VirtualBackend::~VirtualBackend() = default;
+
+std::vector<HidInterfaceInfo> VirtualBackend::enumerate()
+{
+    std::vector<HidInterfaceInfo> infos;
+    for (const auto& port : m_ports)
+        infos.push_back(port->info());
+    return infos;
+}
+
+std::unique_ptr<HidDevice> VirtualBackend::open(const std::string& path)
+{
+    if (!path.starts_with(kPathPrefix))
+        return nullptr;
+    const std::string_view number = std::string_view(path).substr(kPathPrefix.size());
+    std::size_t index = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), index);
+    if (error != std::errc{} || end != number.data() + number.size() || index >= m_ports.size())
+        return nullptr;
+    return std::make_unique<VirtualDevice>(m_ports[index]);
+}
+
+bool VirtualBackend::powerCycle(std::size_t board)
+{
+    return board < m_ports.size() && m_ports[board]->powerCycle();
+}
+
+const VirtualBoard* VirtualBackend::board(std::size_t index) const
+{
+    return index < m_ports.size() ? m_ports[index]->firmware() : nullptr;
+}
+
+std::vector<std::string> VirtualBackend::takeWarnings()
+{
+    return m_stateDirectory ? m_stateDirectory->takeWarnings() : std::vector<std::string>{};
+}
+
+} // namespace pelmora::emu

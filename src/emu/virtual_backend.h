@@ -1,0 +1,68 @@
+#pragma once
+
+#include "emu/board_kind.h"
+#include "emu/fault.h"
+#include "emu/result.h"
+#include "emu/virtual_board.h"
+#include "emu/wire.h"
+#include "hid/clock.h"
+#include "hid/hid_backend.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelmora::emu {
+
+class BoardPort;
+class StateDirectory;
+
+struct VirtualBackendConfig {
+    std::vector<BoardKind> boards{BoardKind::Receiver, BoardKind::Transmitter};
+    std::vector<BoardFault> faults;
+    // None: the boards live in memory only and start from the factory state.
+    std::optional<std::filesystem::path> stateDirectory;
+    // Our controllers' vendor id; follows --vendor-id so detection still finds them.
+    std::uint16_t vendorId = wire::kControllerVendorId;
+};
+
+// The kit's USB controllers without hardware: boards at paths "sim:0",
+// "sim:1"... in list order. Replies take time on the given clock, so with a
+// virtual clock a late reply arrives late without anyone sleeping.
+class VirtualBackend final : public HidBackend {
+public:
+    // Fails if a fault names a board that is not in the list, or if the state
+    // directory cannot be used (another program holds it, or it cannot be created).
+    // The clock must outlive the backend and every device opened on it.
+    [[nodiscard]] static Result<std::unique_ptr<VirtualBackend>> create(const VirtualBackendConfig& config,
+                                                                        Clock& clock);
+    ~VirtualBackend() override;
+
+    [[nodiscard]] std::vector<HidInterfaceInfo> enumerate() override;
+    // Any number of handles per path; they share the board and its input queue.
+    [[nodiscard]] std::unique_ptr<HidDevice> open(const std::string& path) override;
+
+    // Off and on: rows and band flag from the non-volatile copy, one more
+    // reset counted, reports in flight lost. False for a board without our firmware.
+    [[nodiscard]] bool powerCycle(std::size_t board);
+
+    [[nodiscard]] std::size_t boardCount() const { return m_ports.size(); }
+    // The firmware at a position; null for another vendor's device.
+    [[nodiscard]] const VirtualBoard* board(std::size_t index) const;
+
+    // State-file problems since the last call (unreadable file, failed save),
+    // for the caller to show.
+    [[nodiscard]] std::vector<std::string> takeWarnings();
+
+private:
+    VirtualBackend(std::vector<std::shared_ptr<BoardPort>> ports,
+                   std::shared_ptr<StateDirectory> stateDirectory);
+
+    std::vector<std::shared_ptr<BoardPort>> m_ports;
+    std::shared_ptr<StateDirectory> m_stateDirectory;
+};
+
+} // namespace pelmora::emu

@@ -1,0 +1,48 @@
+#include "emu/board_state_json.h"
+
+#include <gtest/gtest.h>
+
+namespace pelmora::emu {
+namespace {
+
+TEST(BoardStateJson, RoundTrips)
+{
+    BoardState state = VirtualBoard::factoryState(BoardKind::Transmitter);
+    state.rows[3] = 0xAB;
+    state.autoBand = false;
+    state.resetCount = 200;
+    const auto parsed = boardStateFromJson(boardStateToJson(state));
+    ASSERT_TRUE(parsed.value) << parsed.error;
+    EXPECT_EQ(*parsed.value, state);
+}
+
+TEST(BoardStateJson, RejectsMalformedFiles)
+{
+    const char* rows = R"("00 00 00 03 9E 0F C7 90 E0 00 F0 01 5F 80 75")";
+    const auto document = [&](std::string_view rowsText, std::string_view autoBand, std::string_view count) {
+        return "{\"rows\": " + std::string(rowsText) + ", \"autoBand\": " + std::string(autoBand) +
+               ", \"savedRows\": " + rows +
+               ", \"savedAutoBand\": true, \"resetCount\": " + std::string(count) + "}";
+    };
+    ASSERT_TRUE(boardStateFromJson(document(rows, "true", "1")).value);
+
+    const std::string bad[] = {
+        "",
+        "{\"rows\": ",
+        "[]",
+        document(R"("00 00 00 03 9E 0F C7 90 E0 00 F0 01 5F 80")", "true", "1"),       // 14 rows
+        document(R"("00 00 00 03 9E 0F C7 90 E0 00 F0 01 5F 80 75 00")", "true", "1"), // 16 rows
+        document(R"("00 00 00 03 9E 0F C7 90 E0 00 F0 01 5F 80 7G")", "true", "1"),
+        document(rows, "1", "1"),
+        document(rows, "true", "256"),
+        document(rows, "true", "-1"),
+    };
+    for (const auto& text : bad) {
+        const auto parsed = boardStateFromJson(text);
+        EXPECT_FALSE(parsed.value) << text;
+        EXPECT_FALSE(parsed.error.empty()) << text;
+    }
+}
+
+} // namespace
+} // namespace pelmora::emu

@@ -1,0 +1,145 @@
+#include "emu/state_directory.h"
+#include "emu/virtual_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+namespace pelmora::emu {
+namespace {
+
+using Report = std::array<std::uint8_t, 33>;
+
+Report request(std::uint8_t kind, std::uint8_t code, std::uint8_t fill = 0)
+{
+    Report report{};
+    report[1] = kind;
+    report[2] = code;
+    std::fill(report.begin() + 3, report.begin() + 18, fill);
+    return report;
+}
+
+class StateDirectoryTest : public ::testing::Test {
+protected:
+    StateDirectoryTest()
+        : dir(std::filesystem::temp_directory_path() /
+              ("pelmora-emu-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+    {
+        std::filesystem::remove_all(dir);
+    }
+    ~StateDirectoryTest() override { std::filesystem::remove_all(dir); }
+
+    Result<std::unique_ptr<VirtualBackend>> create()
+    {
+        return VirtualBackend::create({{BoardKind::Receiver, BoardKind::Transmitter}, {}, dir}, clock);
+    }
+
+    std::unique_ptr<VirtualBackend> open()
+    {
+        auto created = create();
+        EXPECT_TRUE(created.value) << created.error;
+        return created.value ? std::move(*created.value) : nullptr;
+    }
+
+    // One query on board 0, as a run of the command-line tool would do it.
+    std::uint8_t ask(VirtualBackend& backend, std::uint8_t code, std::size_t at = 2)
+    {
+        auto device = backend.open("sim:0");
+        Report in{};
+        EXPECT_TRUE(device->write(request(1, code)));
+        EXPECT_EQ(device->read(in, 100).status, HidReadStatus::Ok);
+        return in[at];
+    }
+
+    void send(VirtualBackend& backend, const Report& report)
+    {
+        EXPECT_TRUE(backend.open("sim:0")->write(report));
+    }
+
+    std::filesystem::path dir;
+    VirtualClock clock;
+};
+
+TEST_F(StateDirectoryTest, BoardsKeepTheirStateAcrossRuns)
+{
+    send(*open(), request(2, 0x01, 0x42)); // one run writes rows
+    {
+        auto second = open(); // the next saves them and changes them again
+        EXPECT_EQ(ask(*second, 0x01, 5), 0x42);
+        EXPECT_EQ(ask(*second, 0x09), 1);
+        send(*second, request(2, 0x03));
+        send(*second, request(2, 0x01, 0x17));
+        send(*second, request(2, 0x0B, 0x00));
+    }
+    {
+        auto third = open();
+        EXPECT_EQ(ask(*third, 0x01, 5), 0x17);
+        EXPECT_EQ(ask(*third, 0x0B), 0);
+        ASSERT_TRUE(third->powerCycle(0));
+    }
+    auto fourth = open();
+    EXPECT_EQ(ask(*fourth, 0x01, 5), 0x42);
+    EXPECT_EQ(ask(*fourth, 0x0B), 1);
+    EXPECT_EQ(ask(*fourth, 0x0A), 2);
+    EXPECT_EQ(ask(*fourth, 0x09), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "board-0-rx.json"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "board-1-tx.json")) << "saved on change only";
+    EXPECT_TRUE(fourth->takeWarnings().empty());
+}
+
+TEST_F(StateDirectoryTest, SecondProgramIsRefusedWhileTheFirstRuns)
+{
+    auto first = open();
+    const auto second = create();
+    EXPECT_FALSE(second.value);
+    EXPECT_NE(second.error.find("in use by another Pelmora program"), std::string::npos) << second.error;
+    first.reset();
+    EXPECT_TRUE(create().value);
+}
+
+TEST_F(StateDirectoryTest, UnreadableFileStartsFromTheFactoryStateWithAWarning)
+{
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "board-1-tx.json") << "{\"rows\": 12";
+    auto backend = open();
+    const auto warnings = backend->takeWarnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("board-1-tx.json"), std::string::npos) << warnings[0];
+    EXPECT_EQ(backend->board(1)->state(), VirtualBoard::factoryState(BoardKind::Transmitter));
+    EXPECT_TRUE(backend->takeWarnings().empty());
+}
+
+TEST(DefaultStateDirectory, FollowsXdgThenHome)
+{
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::optional<std::filesystem::path> expected;
+    };
+    const Case cases[] = {
+        {"/x/state", "/home/u", "/x/state/pelmora/sim"},
+        {nullptr, "/home/u", "/home/u/.local/state/pelmora/sim"},
+        {"relative", "/home/u", "/home/u/.local/state/pelmora/sim"},
+        {nullptr, nullptr, std::nullopt},
+    };
+    const auto set = [](const char* name, const char* value) {
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    };
+    const std::string xdg = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    for (const auto& c : cases) {
+        set("XDG_STATE_HOME", c.xdg);
+        set("HOME", c.home);
+        EXPECT_EQ(defaultStateDirectory(), c.expected)
+            << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
+    }
+    set("XDG_STATE_HOME", xdg.empty() ? nullptr : xdg.c_str());
+    set("HOME", home.empty() ? nullptr : home.c_str());
+}
+
+} // namespace
+} // namespace pelmora::emu

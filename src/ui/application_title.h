@@ -1,0 +1,8 @@
+#pragma once
+
+namespace pelmora {
+
+// Caption of the main window and of every message box.
+inline constexpr char kApplicationTitle[] = "Pelmora";
+
+} // namespace pelmora

@@ -1,0 +1,18 @@
+#include "ui/icon_view.h"
+
+#include <QPainter>
+
+namespace pelmora {
+
+IconView::IconView(const QIcon& icon, QWidget* parent) : QWidget(parent), m_icon(icon)
+{
+    setFixedSize(kSize, kSize);
+}
+
+void IconView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    m_icon.paint(&painter, rect());
+}
+
+} // namespace pelmora

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace pelmora {
+
+// The text as shown: "&Save" -> "Save", "R&&D" -> "R&D".
+QString withoutMnemonic(const QString& text);
+
+} // namespace pelmora

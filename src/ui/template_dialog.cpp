@@ -1,0 +1,129 @@
+#include "ui/template_dialog.h"
+
+#include "ui/accessible_label.h"
+#include "ui/control_factory.h"
+#include "ui/dialog_units.h"
+#include "ui/trackbar.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QRadioButton>
+
+namespace pelmora {
+namespace {
+
+Qt::WindowFlags windowFlagsFor(const DialogTemplate& dialogTemplate)
+{
+    struct TitleBarButton {
+        bool DialogTemplate::*wanted;
+        Qt::WindowType hint;
+    };
+    static constexpr TitleBarButton kButtons[] = {
+        {&DialogTemplate::systemMenu, Qt::WindowSystemMenuHint},
+        {&DialogTemplate::minimizeBox, Qt::WindowMinimizeButtonHint},
+        {&DialogTemplate::closeBox, Qt::WindowCloseButtonHint},
+    };
+    // Window managers give dialog-type windows no minimize button.
+    Qt::WindowFlags flags = dialogTemplate.minimizeBox ? Qt::Window : Qt::Dialog;
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    for (const TitleBarButton& button : kButtons) {
+        if (dialogTemplate.*button.wanted)
+            flags |= button.hint;
+    }
+    return flags;
+}
+
+} // namespace
+
+TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* parent,
+                               const CustomControlFactory& customControls)
+    : QDialog(parent, windowFlagsFor(dialogTemplate))
+{
+    setWindowTitle(dialogTemplate.caption);
+    setFont(dialogFont());
+    setFixedSize(dialogUnitsToPixels(QSize(dialogTemplate.width, dialogTemplate.height)));
+
+    // Radios join the current group until a control flagged as group start.
+    QButtonGroup* radioGroup = nullptr;
+    for (const ControlSpec& entry : dialogTemplate.controls) {
+        if (entry.flags & ControlFlag::GroupStart)
+            radioGroup = nullptr;
+        auto* radio = qobject_cast<QRadioButton*>(addControl(entry, customControls));
+        if (!radio)
+            continue;
+        if (!radioGroup)
+            radioGroup = new QButtonGroup(this);
+        radioGroup->addButton(radio);
+    }
+}
+
+QWidget* TemplateDialog::addControl(const ControlSpec& entry, const CustomControlFactory& customControls)
+{
+    QWidget* control = nullptr;
+    if (entry.kind == ControlKind::Custom && customControls)
+        control = customControls(entry, this);
+    if (!control)
+        control = createControl(entry, this);
+
+    control->setGeometry(controlGeometry(entry, *control));
+    control->setEnabled(!(entry.flags & ControlFlag::Disabled));
+    if (entry.flags & ControlFlag::Hidden)
+        control->hide();
+    applyAccessibleLabel(*control, accessibleLabel(entry));
+
+    if (entry.id != -1) {
+        Q_ASSERT_X(!m_controls.contains(entry.id), "TemplateDialog", "duplicate control id");
+        m_controls.insert(entry.id, control);
+    }
+    connectControl(control, entry.id);
+    return control;
+}
+
+void TemplateDialog::connectControl(QWidget* control, int id)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        connect(button, &QAbstractButton::clicked, this, [this, id] { onCommand(id); });
+    else if (auto* list = qobject_cast<QComboBox*>(control))
+        connect(list, &QComboBox::activated, this, [this, id](int index) { onListActivated(id, index); });
+    else if (auto* trackbar = qobject_cast<Trackbar*>(control))
+        connect(trackbar, &Trackbar::released, this, [this, id] { onTrackbarReleased(id); });
+}
+
+QWidget* TemplateDialog::widget(int id) const
+{
+    return m_controls.value(id, nullptr);
+}
+
+void TemplateDialog::setAccessibleLabel(int id, const QString& label)
+{
+    if (QWidget* target = widget(id))
+        applyAccessibleLabel(*target, label);
+}
+
+void TemplateDialog::setRadioChecked(int id, bool checked)
+{
+    auto* radio = control<QRadioButton>(id);
+    if (!radio)
+        return;
+    QButtonGroup* group = radio->group();
+    const bool liftExclusivity = !checked && group && group->exclusive();
+    if (liftExclusivity)
+        group->setExclusive(false);
+    radio->setChecked(checked);
+    if (liftExclusivity)
+        group->setExclusive(true);
+}
+
+void TemplateDialog::postCommand(int id)
+{
+    QMetaObject::invokeMethod(
+        this, [this, id] { onCommand(id); }, Qt::QueuedConnection);
+}
+
+void TemplateDialog::onCommand(int) {}
+
+void TemplateDialog::onListActivated(int, int) {}
+
+void TemplateDialog::onTrackbarReleased(int) {}
+
+} // namespace pelmora

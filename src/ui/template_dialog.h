@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ui/dialog_template.h"
+
+#include <QDialog>
+#include <QHash>
+
+#include <functional>
+
+namespace pelmora {
+
+// A window built from a dialog template: every control at its rectangle,
+// found by id. Buttons and posted commands meet in onCommand(), so a window
+// handles both in one switch. Handlers run for user actions only: setting a
+// control from code never calls them.
+class TemplateDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // Builds the widget of a Custom control; nullptr leaves a blank stand-in.
+    using CustomControlFactory = std::function<QWidget*(const ControlSpec& entry, QWidget* parent)>;
+
+    explicit TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* parent = nullptr,
+                            const CustomControlFactory& customControls = {});
+
+    // nullptr when no control has this id (unnamed ones have -1).
+    QWidget* widget(int id) const;
+    // nullptr also when the control is of another type.
+    template <class T> T* control(int id) const { return qobject_cast<T*>(widget(id)); }
+
+    // Names a control whose template text is no caption, as its label says.
+    void setAccessibleLabel(int id, const QString& label);
+
+    // Also unchecks the checked member of an exclusive group, which
+    // QAbstractButton::setChecked(false) ignores.
+    void setRadioChecked(int id, bool checked);
+
+    // Delivers a command through the event loop, as another window's posted
+    // message would arrive.
+    void postCommand(int id);
+
+protected:
+    // A push button, check box or radio button clicked, or a posted command.
+    virtual void onCommand(int id);
+    // The user picked an entry (again or anew) in a drop-down list.
+    virtual void onListActivated(int id, int index);
+    // A mouse drag or click on a trackbar ended.
+    virtual void onTrackbarReleased(int id);
+
+private:
+    QWidget* addControl(const ControlSpec& entry, const CustomControlFactory& customControls);
+    void connectControl(QWidget* control, int id);
+
+    QHash<int, QWidget*> m_controls;
+};
+
+} // namespace pelmora

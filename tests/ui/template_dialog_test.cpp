@@ -1,0 +1,263 @@
+#include "ui/icon_view.h"
+#include "ui/template_dialog.h"
+#include "ui/trackbar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSvgRenderer>
+#include <QSvgWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pelmora {
+namespace {
+
+const DialogTemplate kTemplate{
+    .id = 100,
+    .caption = "Test window",
+    .width = 200,
+    .height = 120,
+    .minimizeBox = true,
+    .controls =
+        {
+            {1, ControlKind::DefaultPushButton, "&Apply", 10, 10, 50, 14},
+            {16, ControlKind::PushButton, "Hidden", 100, 10, 40, 14,
+             ControlFlag::Hidden | ControlFlag::Disabled},
+            {-1, ControlKind::StaticText, "Channel:", 10, 30, 40, 8, ControlFlag::AlignRight},
+            {2, ControlKind::DropDownList, "", 55, 28, 60, 100, {}, 0, "Channel"},
+            {3, ControlKind::Trackbar, "", 10, 50, 100, 15, {}, 0, "Gain"},
+            {4, ControlKind::Trackbar, "", 170, 10, 15, 80, ControlFlag::Vertical, 0, "Level"},
+            {5, ControlKind::CheckBox, "&Enable", 10, 70, 60, 10},
+            {6, ControlKind::Edit, "", 80, 70, 40, 12, {}, 4, "Name"},
+            {10, ControlKind::RadioButton, "A", 10, 85, 30, 10, ControlFlag::GroupStart},
+            {11, ControlKind::RadioButton, "B", 45, 85, 30, 10},
+            {12, ControlKind::RadioButton, "C", 10, 97, 30, 10, ControlFlag::GroupStart},
+            {13, ControlKind::RadioButton, "D", 45, 97, 30, 10},
+            {7, ControlKind::GroupBox, "Options", 5, 110, 60, 20},
+            {8, ControlKind::VerticalProgressBar, "", 130, 50, 8, 60},
+            {9, ControlKind::Picture, ":/pictures/test_picture.svg", 140, 110, 40, 20, {}, 0, "Diagram"},
+            {14, ControlKind::Icon, ":/pictures/test_picture.svg", 170, 100, 20, 20},
+            {15, ControlKind::Custom, "Lamp", 70, 110, 20, 10},
+        },
+};
+
+class RecordingDialog : public TemplateDialog {
+public:
+    using TemplateDialog::TemplateDialog;
+
+    std::vector<std::string> events;
+
+protected:
+    void onCommand(int id) override { events.push_back("command " + std::to_string(id)); }
+    void onListActivated(int id, int index) override
+    {
+        events.push_back("list " + std::to_string(id) + " " + std::to_string(index));
+    }
+    void onTrackbarReleased(int id) override { events.push_back("trackbar " + std::to_string(id)); }
+};
+
+TEST(TemplateDialog, WindowTakesCaptionFixedSizeFontAndTitleBarButtons)
+{
+    const TemplateDialog dialog(kTemplate);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Test window"));
+    EXPECT_EQ(dialog.minimumSize(), QSize(300, 195));
+    EXPECT_EQ(dialog.maximumSize(), QSize(300, 195));
+    EXPECT_EQ(dialog.font().family(), QStringLiteral("DejaVu Sans Condensed"));
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    DialogTemplate noBoxes = kTemplate;
+    noBoxes.minimizeBox = false;
+    noBoxes.closeBox = false;
+    const TemplateDialog plain(noBoxes);
+    EXPECT_FALSE(plain.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(plain.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+TEST(TemplateDialog, ControlsSitAtTheirRectanglesWithTheirTypes)
+{
+    const TemplateDialog dialog(kTemplate);
+    struct Case {
+        int id;
+        const QMetaObject* type;
+        QRect geometry;
+    };
+    const Case cases[] = {
+        {1, &QPushButton::staticMetaObject, {15, 16, 75, 23}},
+        {3, &Trackbar::staticMetaObject, {15, 81, 150, 24}},
+        {4, &Trackbar::staticMetaObject, {255, 16, 22, 130}},
+        {5, &QCheckBox::staticMetaObject, {15, 113, 90, 17}},
+        {6, &QLineEdit::staticMetaObject, {120, 113, 60, 20}},
+        {10, &QRadioButton::staticMetaObject, {15, 138, 45, 16}},
+        {11, &QRadioButton::staticMetaObject, {67, 138, 45, 16}},
+        {7, &QGroupBox::staticMetaObject, {7, 178, 90, 33}},
+        {8, &QProgressBar::staticMetaObject, {195, 81, 12, 97}},
+        {9, &QSvgWidget::staticMetaObject, {210, 178, 60, 33}},
+        {14, &IconView::staticMetaObject, {255, 162, 32, 32}}, // natural icon size
+        {15, &QWidget::staticMetaObject, {105, 178, 30, 17}},  // stand-in without a factory
+    };
+    for (const Case& c : cases) {
+        const QWidget* control = dialog.widget(c.id);
+        ASSERT_NE(control, nullptr) << c.id;
+        EXPECT_EQ(control->metaObject(), c.type) << c.id;
+        EXPECT_EQ(control->geometry(), c.geometry) << c.id;
+    }
+
+    // The template height of a list is its open extent, not the closed box.
+    const QRect list = dialog.widget(2)->geometry();
+    EXPECT_EQ(list.topLeft(), QPoint(82, 45));
+    EXPECT_EQ(list.width(), 90);
+    EXPECT_LT(list.height(), 40);
+}
+
+TEST(TemplateDialog, ControlsCarryTheirOptions)
+{
+    const TemplateDialog dialog(kTemplate);
+    EXPECT_TRUE(dialog.control<QPushButton>(1)->isDefault());
+    EXPECT_TRUE(dialog.widget(16)->isHidden());
+    EXPECT_FALSE(dialog.widget(16)->isEnabled());
+    EXPECT_EQ(dialog.control<Trackbar>(3)->orientation(), Qt::Horizontal);
+    EXPECT_EQ(dialog.control<Trackbar>(4)->orientation(), Qt::Vertical);
+    EXPECT_EQ(dialog.control<QProgressBar>(8)->orientation(), Qt::Vertical);
+    EXPECT_EQ(dialog.control<QLineEdit>(6)->maxLength(), 4);
+    EXPECT_TRUE(dialog.control<QSvgWidget>(9)->renderer()->isValid());
+
+    const auto* label = dialog.findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Channel:"));
+    EXPECT_TRUE(label->alignment() & Qt::AlignRight);
+}
+
+TEST(TemplateDialog, EveryControlIsNamedForAccessibility)
+{
+    TemplateDialog dialog(kTemplate);
+    struct Case {
+        int id;
+        QString name;
+        QString description;
+    };
+    const Case cases[] = {
+        {1, "Apply", ""},  {2, "Channel", "Channel"}, {3, "Gain", "Gain"}, {4, "Level", "Level"},
+        {5, "Enable", ""}, {6, "Name", ""},           {7, "Options", ""},  {9, "Diagram", ""},
+        {14, "", ""},      {15, "Lamp", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dialog.widget(c.id)->accessibleName(), c.name) << c.id;
+        EXPECT_EQ(dialog.widget(c.id)->accessibleDescription(), c.description) << c.id;
+    }
+    EXPECT_EQ(dialog.findChild<QLabel*>()->accessibleName(), QStringLiteral("Channel:"));
+
+    dialog.setAccessibleLabel(2, "Band");
+    dialog.setAccessibleLabel(8, "Signal");
+    EXPECT_EQ(dialog.widget(2)->accessibleName(), QStringLiteral("Band"));
+    EXPECT_EQ(dialog.widget(2)->accessibleDescription(), QStringLiteral("Band"));
+    EXPECT_EQ(dialog.widget(8)->accessibleName(), QStringLiteral("Signal"));
+}
+
+TEST(TemplateDialog, ControlLookupChecksIdAndType)
+{
+    const TemplateDialog dialog(kTemplate);
+    EXPECT_NE(dialog.control<QPushButton>(1), nullptr);
+    EXPECT_NE(dialog.control<QAbstractButton>(5), nullptr);
+    EXPECT_EQ(dialog.control<QComboBox>(1), nullptr);
+    EXPECT_EQ(dialog.control<QWidget>(999), nullptr);
+    EXPECT_EQ(dialog.widget(-1), nullptr);
+}
+
+TEST(TemplateDialog, CustomControlsComeFromTheFactory)
+{
+    QFrame* built = nullptr;
+    const TemplateDialog dialog(kTemplate, nullptr, [&built](const ControlSpec& entry, QWidget* parent) {
+        EXPECT_EQ(entry.id, 15);
+        built = new QFrame(parent);
+        return built;
+    });
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(dialog.control<QFrame>(15), built);
+    EXPECT_EQ(built->geometry(), QRect(105, 178, 30, 17));
+    EXPECT_EQ(built->accessibleName(), QStringLiteral("Lamp"));
+}
+
+TEST(TemplateDialog, RadioGroupsAreExclusiveEachOnItsOwn)
+{
+    RecordingDialog dialog(kTemplate);
+    const auto checked = [&dialog] {
+        std::vector<int> ids;
+        for (int id : {10, 11, 12, 13}) {
+            if (dialog.control<QRadioButton>(id)->isChecked())
+                ids.push_back(id);
+        }
+        return ids;
+    };
+
+    dialog.control<QRadioButton>(10)->click();
+    dialog.control<QRadioButton>(13)->click();
+    EXPECT_EQ(checked(), (std::vector<int>{10, 13}));
+    dialog.control<QRadioButton>(11)->click();
+    EXPECT_EQ(checked(), (std::vector<int>{11, 13}));
+    EXPECT_EQ(dialog.events, (std::vector<std::string>{"command 10", "command 13", "command 11"}));
+
+    dialog.setRadioChecked(11, false);
+    EXPECT_EQ(checked(), (std::vector<int>{13}));
+    dialog.setRadioChecked(12, true);
+    EXPECT_EQ(checked(), (std::vector<int>{12}));
+    EXPECT_EQ(dialog.events.size(), 3u); // setting from code runs no handler
+}
+
+TEST(TemplateDialog, ButtonsAndEnterReachOnCommand)
+{
+    RecordingDialog dialog(kTemplate);
+    dialog.show();
+    dialog.control<QCheckBox>(5)->click();
+    dialog.control<QCheckBox>(5)->setChecked(false);
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_EQ(dialog.events, (std::vector<std::string>{"command 5", "command 1"}));
+}
+
+TEST(TemplateDialog, ListsReportUserPicksOnly)
+{
+    RecordingDialog dialog(kTemplate);
+    auto* list = dialog.control<QComboBox>(2);
+    list->addItems({"one", "two", "three"});
+    list->setCurrentIndex(1);
+    list->clear();
+    list->addItems({"one", "two", "three"});
+    EXPECT_TRUE(dialog.events.empty());
+
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(dialog.events, (std::vector<std::string>{"list 2 1"}));
+}
+
+TEST(TemplateDialog, TrackbarReleaseReachesItsHandler)
+{
+    RecordingDialog dialog(kTemplate);
+    dialog.show();
+    auto* trackbar = dialog.control<Trackbar>(3);
+    QTest::mouseClick(trackbar, Qt::LeftButton, {}, trackbar->rect().center());
+    EXPECT_EQ(dialog.events, (std::vector<std::string>{"trackbar 3"}));
+}
+
+TEST(TemplateDialog, PostedCommandsArriveThroughTheEventLoop)
+{
+    RecordingDialog dialog(kTemplate);
+    dialog.postCommand(32839);
+    EXPECT_TRUE(dialog.events.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.events, (std::vector<std::string>{"command 32839"}));
+}
+
+} // namespace
+} // namespace pelmora

@@ -14,11 +14,11 @@ foreach(target IN ITEMS pelmora pelmora-cli)
 endforeach()
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-  configure_file(${PROJECT_SOURCE_DIR}/res/linux/70-pelmora.rules.in
+  configure_file(${PROJECT_SOURCE_DIR}/src/res/linux/70-pelmora.rules.in
                  ${PROJECT_BINARY_DIR}/res/linux/70-pelmora.rules @ONLY)
-  install(FILES ${PROJECT_SOURCE_DIR}/res/linux/pelmora.desktop
+  install(FILES ${PROJECT_SOURCE_DIR}/src/res/linux/pelmora.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${PROJECT_SOURCE_DIR}/res/linux/pelmora.svg
+  install(FILES ${PROJECT_SOURCE_DIR}/src/res/linux/pelmora.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   # udev reads only lib/udev/rules.d, whatever the libdir is.
   install(FILES ${PROJECT_BINARY_DIR}/res/linux/70-pelmora.rules

@@ -1,6 +1,7 @@
 #include "controller_session.h"
 
 #include "hid/clock.h"
+#include "records.h"
 #include "sinks.h"
 #include "text_format.h"
 #include "transport.h"
@@ -24,6 +25,14 @@ std::string requestTrace(const char* prefix, const ControllerLink& link)
 {
     const auto length = std::min<std::size_t>(link.caps.outputReportLength, kReportSize);
     return prefix + traceBytes(std::span(link.request.data(), length)) + "\n\n";
+}
+
+// The request and reply buffers hold one report of 33 bytes; a longer one
+// would be cut, an unknown one could not be sent at all.
+bool supportedReportLengths(const HidCapabilities& caps)
+{
+    const auto fits = [](std::uint16_t length) { return length > 0 && length <= kReportSize; };
+    return fits(caps.inputReportLength) && fits(caps.outputReportLength);
 }
 
 } // namespace
@@ -99,10 +108,10 @@ void ControllerSession::DetectControllers()
         if (attributes->vendorId != m_vendorId)
             continue;
         const HidCapabilities caps = writeHandle->capabilities();
-        if (caps.inputReportLength > kReportSize || caps.outputReportLength > kReportSize) {
+        if (!supportedReportLengths(caps)) {
             m_ctx.traces.trace(strprintf(
                 "CPelmoraDlg::DetectControllers #%d %s refused: reports of %u bytes in and "
-                "%u out; controllers use %zu\n\n",
+                "%u out (0: unknown); the controllers use %zu each way\n\n",
                 device, path.c_str(), caps.inputReportLength, caps.outputReportLength, kReportSize));
             continue;
         }
@@ -227,8 +236,7 @@ void ControllerSession::ReadSerialNumber(ChipType chip)
         return;
     SerialNumberRecord record{};
     std::copy_n(reply.begin() + kReplyData, record.size(), record.begin());
-    const auto end = std::find(record.begin(), record.end(), std::uint8_t{0});
-    std::string text(record.begin(), end);
+    std::string text = serialTextOf(record);
     if (chip == eCT_RX) {
         listenerFor(chip).SerialNumberRcvd(record);
         m_strRxSerial = std::move(text);

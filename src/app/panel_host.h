@@ -1,0 +1,24 @@
+#pragma once
+
+#include "link/protocol.h"
+
+#include <cstdint>
+
+namespace pelmora {
+
+// The main window's controller commands as the panels see them. Panels never
+// touch a controller themselves.
+class PanelHost {
+public:
+    virtual ~PanelHost() = default;
+    virtual void ReadRows(ChipType chip) = 0;
+    virtual void SendRows(ChipType chip, const SendImage& rows) = 0;
+    virtual void SaveToNVRAM(ChipType chip) = 0;
+    virtual void ReloadRows(ChipType chip) = 0;
+    virtual void ReadDirty(ChipType chip) = 0;
+    virtual std::uint16_t getAutoSynthBand(ChipType chip) = 0;
+    virtual void setAutoSynthBand(ChipType chip, std::uint8_t value) = 0;
+    virtual std::uint16_t getResetCount(ChipType chip) = 0;
+};
+
+} // namespace pelmora

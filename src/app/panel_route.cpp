@@ -1,0 +1,37 @@
+#include "panel_route.h"
+
+#include "widgets/board_panel.h"
+
+namespace pelmora {
+
+void PanelRoute::ChipRowsRcvd(const RowImage& rows)
+{
+    m_panel.ChipRowsRcvd(rows);
+}
+
+void PanelRoute::DirtyRcvd(bool dirty)
+{
+    m_panel.DirtyRcvd(dirty);
+}
+
+void PanelRoute::SerialNumberRcvd(const SerialNumberRecord& record)
+{
+    m_panel.SerialNumberRcvd(record);
+}
+
+void PanelRoute::FirmwareVersionRcvd(const FirmwareVersionRecord& record)
+{
+    m_panel.FirmwareVersionRcvd(record);
+}
+
+void PanelRoute::ADValuesRcvd(const ADRecord& record)
+{
+    m_panel.ADValuesRcvd(record);
+}
+
+void PanelRoute::ConnectionLost()
+{
+    m_panel.close();
+}
+
+} // namespace pelmora

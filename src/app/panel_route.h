@@ -1,0 +1,26 @@
+#pragma once
+
+#include "link/board_listener.h"
+
+namespace pelmora {
+
+class BoardPanel;
+
+// Hands one board's command results to its panel; a lost controller closes
+// the panel's window for good.
+class PanelRoute final : public BoardListener {
+public:
+    explicit PanelRoute(BoardPanel& panel) : m_panel(panel) {}
+
+    void ChipRowsRcvd(const RowImage& rows) override;
+    void DirtyRcvd(bool dirty) override;
+    void SerialNumberRcvd(const SerialNumberRecord& record) override;
+    void FirmwareVersionRcvd(const FirmwareVersionRecord& record) override;
+    void ADValuesRcvd(const ADRecord& record) override;
+    void ConnectionLost() override;
+
+private:
+    BoardPanel& m_panel;
+};
+
+} // namespace pelmora

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "link/controller_session.h"
+#include "panel_host.h"
+#include "panel_route.h"
+#include "prompter_message_sink.h"
+#include "ui/template_dialog.h"
+
+#include <QBasicTimer>
+#include <QString>
+
+#include <memory>
+
+namespace pelmora {
+
+class Clock;
+class HidBackend;
+class MonitorDlg;
+class Prompter;
+class RxCtrlDlg;
+class TraceSink;
+class TxCtrlDlg;
+class WireLog;
+
+// The main window: owns the device session, the two panels and the monitor
+// window, and runs the 200 ms poll.
+class CPelmoraDlg : public TemplateDialog, public PanelHost {
+    Q_OBJECT
+
+public:
+    struct Environment {
+        HidBackend& backend;
+        Clock& clock;
+        Prompter& prompter;
+        TraceSink& traces;
+        WireLog* wireLog = nullptr;
+        std::uint16_t vendorId = kDefaultControllerVendorId;
+        bool pollTimer = true; // tests tick the poll themselves
+    };
+
+    static constexpr int kPollPeriodMs = 200;
+    static constexpr int kAboutCommand = 16;
+
+    explicit CPelmoraDlg(const Environment& env, QWidget* parent = nullptr);
+    ~CPelmoraDlg() override;
+
+    // Detects the controllers, creates the panels, reads the boards'
+    // identities and starts the poll. Runs once, before the window shows.
+    void OnInitDialog();
+    int exec() override;
+
+    // One poll tick.
+    void OnTimer();
+    [[nodiscard]] bool pollRunning() const { return m_timer.isActive(); }
+
+    void ReadRows(ChipType chip) override;
+    void SendRows(ChipType chip, const SendImage& rows) override;
+    void SaveToNVRAM(ChipType chip) override;
+    void ReloadRows(ChipType chip) override;
+    void ReadDirty(ChipType chip) override;
+    std::uint16_t getAutoSynthBand(ChipType chip) override;
+    void setAutoSynthBand(ChipType chip, std::uint8_t value) override;
+    std::uint16_t getResetCount(ChipType chip) override;
+    void ReadSerialNumber(ChipType chip);
+    void ReadFirmwareVersion(ChipType chip);
+
+    [[nodiscard]] ControllerSession& session() { return m_session; }
+
+    QString m_strVersion;
+    RxCtrlDlg* m_pRxCtrlDlg = nullptr;
+    TxCtrlDlg* m_pTxCtrlDlg = nullptr;
+    MonitorDlg* m_pMonitorDlg = nullptr;
+
+protected:
+    void onCommand(int id) override;
+    void timerEvent(QTimerEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void InitSession();
+    void showAbout();
+
+    Environment m_env;
+    PrompterMessageSink m_messages;
+    ControllerSession m_session;
+    std::unique_ptr<PanelRoute> m_rxRoute;
+    std::unique_ptr<PanelRoute> m_txRoute;
+    QBasicTimer m_timer;
+};
+
+} // namespace pelmora

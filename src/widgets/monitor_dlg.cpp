@@ -1,0 +1,46 @@
+#include "monitor_dlg.h"
+
+#include <QProgressBar>
+
+namespace pelmora {
+
+namespace {
+
+struct Bar {
+    int id;
+    const char* label;
+    int x, y, w, h;
+    int initial;
+};
+
+constexpr Bar kBars[] = {
+    {1078, "RSSI", 27, 84, 24, 94, 75},    {1079, "Temperature", 69, 84, 24, 94, 20},
+    {1080, "5 V", 117, 50, 15, 49, 85},    {1081, "4 V", 143, 50, 15, 49, 90},
+    {1082, "3.3 V", 168, 50, 15, 49, 92},  {1083, "2.7 V", 116, 129, 16, 50, 97},
+    {1084, "1.2 V", 143, 129, 16, 50, 99},
+};
+
+DialogTemplate monitorTemplate()
+{
+    DialogTemplate dialog{133, "Monitor", 208, 198, false, true, true, {}};
+    dialog.controls.push_back({1, ControlKind::DefaultPushButton, "Close", 151, 7, 50, 14});
+    for (const Bar& bar : kBars) {
+        dialog.controls.push_back({-1, ControlKind::StaticText, bar.label, bar.x - 12, bar.y - 11, bar.w + 24,
+                                   8, ControlFlag::AlignCenter});
+        ControlSpec entry{bar.id, ControlKind::VerticalProgressBar, "", bar.x, bar.y, bar.w, bar.h};
+        entry.label = bar.label;
+        dialog.controls.push_back(entry);
+    }
+    return dialog;
+}
+
+} // namespace
+
+MonitorDlg::MonitorDlg(QWidget* owner) : TemplateDialog(monitorTemplate(), owner)
+{
+    move(40, 40);
+    for (const Bar& bar : kBars)
+        control<QProgressBar>(bar.id)->setValue(bar.initial);
+}
+
+} // namespace pelmora

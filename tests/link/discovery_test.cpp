@@ -1,0 +1,156 @@
+#include "session_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace pelmora::test {
+namespace {
+
+using emu::BoardKind;
+
+struct DetectCase {
+    const char* name;
+    std::vector<BoardKind> boards;
+    std::vector<emu::BoardFault> faults;
+    int rxDevice; // -1: no receiver
+    int txDevice;
+    std::vector<int> asked; // devices asked their board type, in order
+    std::vector<std::string> messages;
+};
+
+class Detect : public ::testing::TestWithParam<DetectCase> {};
+
+TEST_P(Detect, FindsTheFirstOfEachKindInEnumerationOrder)
+{
+    const DetectCase& c = GetParam();
+    VirtualBench bench(simulate(c.boards, c.faults));
+    ControllerSession session(*bench.backend, bench.context(), kDefaultControllerVendorId);
+    session.DetectControllers();
+
+    EXPECT_EQ(session.present(eCT_RX), c.rxDevice >= 0);
+    EXPECT_EQ(session.present(eCT_TX), c.txDevice >= 0);
+    if (c.rxDevice >= 0) {
+        EXPECT_EQ(session.link(eCT_RX).deviceIndex, c.rxDevice);
+    }
+    if (c.txDevice >= 0) {
+        EXPECT_EQ(session.link(eCT_TX).deviceIndex, c.txDevice);
+    }
+
+    std::vector<int> asked;
+    for (const WireEvent& e : bench.takeWire()) {
+        if (e.mark == '>') {
+            EXPECT_EQ(e.bytes,
+                      hexBytes("00 01 04 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+                               "00 00 00 00 00 00 00 00"));
+            asked.push_back(e.device);
+        }
+    }
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(bench.messages.shown, c.messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, Detect,
+    ::testing::Values(
+        DetectCase{"both", {BoardKind::Receiver, BoardKind::Transmitter}, {}, 0, 1, {0, 1}, {}},
+        // Both found: the third interface is never examined.
+        DetectCase{"stopsWhenBothFound",
+                   {BoardKind::Transmitter, BoardKind::Receiver, BoardKind::Receiver},
+                   {},
+                   1,
+                   0,
+                   {0, 1},
+                   {}},
+        // The second receiver is asked and left unused.
+        DetectCase{"secondReceiverUnused",
+                   {BoardKind::Receiver, BoardKind::Receiver, BoardKind::Transmitter},
+                   {},
+                   0,
+                   2,
+                   {0, 1, 2},
+                   {}},
+        DetectCase{"otherVendorSkipped", {BoardKind::Other, BoardKind::Receiver}, {}, 1, -1, {1}, {}},
+        DetectCase{
+            "unknownBoardTypeUnused", {BoardKind::Unknown, BoardKind::Transmitter}, {}, -1, 1, {0, 1}, {}},
+        DetectCase{"silentController",
+                   {BoardKind::Receiver, BoardKind::Receiver},
+                   {{0, {emu::FaultKind::Silent, 0}}},
+                   1,
+                   -1,
+                   {0, 1},
+                   {"ReadBoardType failed"}},
+        DetectCase{"mismatchedReply",
+                   {BoardKind::Transmitter},
+                   {{0, {emu::FaultKind::Mismatch, 0}}},
+                   -1,
+                   -1,
+                   {0},
+                   {"ReadBoardType failed"}},
+        DetectCase{"unpluggedController",
+                   {BoardKind::Receiver, BoardKind::Transmitter},
+                   {{0, {emu::FaultKind::Unplug, 0}}},
+                   -1,
+                   1,
+                   {1},
+                   {"GUIDlgWriteReport: Can't write to device (Result: 19)!", "ReadBoardType failed"}},
+        DetectCase{"nothingAttached", {}, {}, -1, -1, {}, {}}),
+    CaseName{});
+
+TEST(Detect, ComparesOnlyTheConfiguredVendorId)
+{
+    auto config = simulate({BoardKind::Receiver});
+    config.vendorId = 0x1234;
+    VirtualBench bench(config);
+    ControllerSession defaultVendor(*bench.backend, bench.context(), kDefaultControllerVendorId);
+    defaultVendor.DetectControllers();
+    EXPECT_FALSE(defaultVendor.present(eCT_RX));
+
+    ControllerSession configured(*bench.backend, bench.context(), 0x1234);
+    configured.DetectControllers();
+    EXPECT_TRUE(configured.present(eCT_RX));
+}
+
+// A controller of our vendor whose reports do not fit the protocol's buffers.
+class OversizedBackend final : public HidBackend {
+public:
+    struct Device final : HidDevice {
+        explicit Device(int* written) : m_written(written) {}
+        bool write(std::span<const std::uint8_t>) override { return ++*m_written > 0; }
+        HidReadResult read(std::span<std::uint8_t>, int) override { return {HidReadStatus::Timeout, 0}; }
+        bool setInputQueueLength(int) override { return true; }
+        std::optional<int> inputQueueLength() const override { return kInputQueueReports; }
+        std::optional<HidAttributes> attributes() const override
+        {
+            return HidAttributes{kDefaultControllerVendorId, 1, 1};
+        }
+        HidCapabilities capabilities() const override { return {65, 65}; }
+        int lastError() const override { return 0; }
+        int* m_written;
+    };
+    std::vector<HidInterfaceInfo> enumerate() override
+    {
+        return {{"big", kDefaultControllerVendorId, 1, 1, 65, 65}};
+    }
+    std::unique_ptr<HidDevice> open(const std::string&) override
+    {
+        return std::make_unique<Device>(&written);
+    }
+    int written = 0;
+};
+
+TEST(Detect, RefusesReportsLongerThanTheProtocolsWithATrace)
+{
+    OversizedBackend backend;
+    VirtualClock clock;
+    RecordingMessages messages;
+    RecordingTraces traces;
+    ControllerSession session(backend, LinkContext{clock, messages, traces}, kDefaultControllerVendorId);
+    session.DetectControllers();
+    EXPECT_EQ(backend.written, 0);
+    EXPECT_FALSE(session.present(eCT_RX));
+    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_EQ(traces.lines.size(), 1U);
+    EXPECT_NE(traces.lines[0].find("refused: reports of 65 bytes in and 65 out"), std::string::npos);
+}
+
+} // namespace
+} // namespace pelmora::test

@@ -1,0 +1,143 @@
+#include "recording_listener.h"
+#include "session_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace pelmora::test {
+namespace {
+
+using emu::BoardKind;
+using emu::FaultKind;
+
+constexpr double kFaultFromMs = 1000;
+
+class Poll : public ::testing::Test {
+protected:
+    explicit Poll(std::vector<emu::BoardFault> faults = {})
+        : bench(simulate({BoardKind::Receiver, BoardKind::Transmitter}, std::move(faults))),
+          session(*bench.backend, bench.context(), kDefaultControllerVendorId)
+    {
+        session.DetectControllers();
+        session.setListener(eCT_RX, &rx);
+        session.setListener(eCT_TX, &tx);
+        bench.clock.sleepMs(kFaultFromMs);
+        (void)bench.takeWire();
+    }
+
+    VirtualBench bench;
+    ControllerSession session;
+    RecordingListener rx;
+    RecordingListener tx;
+};
+
+TEST_F(Poll, EveryTickReadsEachBoardsAnalogRecord)
+{
+    for (int tick = 0; tick < 3; ++tick)
+        session.OnTimer();
+    EXPECT_EQ(rx.analog.size(), 3U);
+    EXPECT_EQ(tx.analog.size(), 3U);
+    const auto wire = bench.takeWire();
+    ASSERT_EQ(wire.size(), 12U);
+    for (std::size_t i = 0; i < wire.size(); i += 2) {
+        EXPECT_EQ(wire[i].device, static_cast<int>(i / 2 % 2)); // receiver first
+        EXPECT_EQ(std::vector<std::uint8_t>(wire[i].bytes.begin(), wire[i].bytes.begin() + 3),
+                  (std::vector<std::uint8_t>{0, 1, 5}));
+    }
+    // Plausible readings: a temperature in degrees x 8, a rail near 245 counts.
+    EXPECT_GT(rx.analog[0][2], 20 * 8);
+    EXPECT_LT(rx.analog[0][2], 60 * 8);
+    EXPECT_NEAR(rx.analog[0][4], 245, 3);
+    EXPECT_TRUE(bench.messages.shown.empty());
+}
+
+class SilentTransmitterPoll : public Poll {
+protected:
+    SilentTransmitterPoll() : Poll({{1, {FaultKind::Silent, kFaultFromMs}}}) {}
+};
+
+TEST_F(SilentTransmitterPoll, SkipsBothBoardsWhileACommandsBoxHoldsALink)
+{
+    int ticksInsideBox = 0;
+    bench.messages.whileOpen = [&](const std::string&) {
+        (void)bench.takeWire();
+        session.OnTimer();
+        ++ticksInsideBox;
+        EXPECT_TRUE(bench.takeWire().empty());
+    };
+    session.ReadRows(eCT_TX);
+    EXPECT_EQ(ticksInsideBox, 1);
+    EXPECT_TRUE(rx.analog.empty());
+    session.OnTimer(); // the box is closed: the receiver is polled again
+    EXPECT_EQ(rx.analog.size(), 1U);
+}
+
+class UnpluggedReceiverPoll : public Poll {
+protected:
+    UnpluggedReceiverPoll() : Poll({{0, {FaultKind::Unplug, kFaultFromMs}}}) {}
+};
+
+TEST_F(UnpluggedReceiverPoll, DeclaresTheReceiverLostAndKeepsPollingTheTransmitter)
+{
+    session.OnTimer();
+    EXPECT_EQ(bench.messages.shown,
+              (std::vector<std::string>{"GUIDlgWriteReport: Can't write to device (Result: 19)!",
+                                        "Connection to Rx Controller Lost"}));
+    EXPECT_FALSE(session.present(eCT_RX));
+    EXPECT_EQ(rx.lost, 1);
+    EXPECT_EQ(tx.analog.size(), 1U);
+
+    bench.messages.shown.clear();
+    session.OnTimer();
+    session.OnTimer();
+    EXPECT_TRUE(bench.messages.shown.empty());
+    EXPECT_EQ(tx.analog.size(), 3U);
+    EXPECT_EQ(rx.lost, 1);
+    for (const WireEvent& e : bench.takeWire())
+        EXPECT_EQ(e.device == 0, e.word == "write-failed") << "only the failed write touches the receiver";
+}
+
+struct QuietCase {
+    const char* name;
+    FaultKind fault;
+    std::vector<std::string> messages;
+};
+
+class FaultyReceiverPoll : public Poll, public ::testing::WithParamInterface<QuietCase> {
+protected:
+    FaultyReceiverPoll() : Poll({{0, {GetParam().fault, kFaultFromMs}}}) {}
+};
+
+TEST_P(FaultyReceiverPoll, ShowsNothingFromTheTickButAShortReply)
+{
+    session.OnTimer();
+    EXPECT_EQ(bench.messages.shown, GetParam().messages);
+    EXPECT_TRUE(rx.analog.empty());
+    EXPECT_TRUE(session.present(eCT_RX));
+    EXPECT_EQ(tx.analog.size(), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultyReceiverPoll,
+                         ::testing::Values(QuietCase{"silent", FaultKind::Silent, {}},
+                                           QuietCase{"mismatch", FaultKind::Mismatch, {}},
+                                           QuietCase{"late", FaultKind::Late, {}},
+                                           QuietCase{"short", FaultKind::Short, {"ReadAD: Read A/D Failed"}}),
+                         CaseName{});
+
+TEST(PollLateReply, AnEarlierRequestsReplyIsDroppedAndTheTicksValuesNotShown)
+{
+    // A late reply to ReadDirty arrives during the next poll: 33 bytes, code 9.
+    VirtualBench bench(simulate({BoardKind::Receiver}, {{0, {FaultKind::Late, kFaultFromMs}}}));
+    ControllerSession session(*bench.backend, bench.context(), kDefaultControllerVendorId);
+    RecordingListener rx;
+    session.DetectControllers();
+    session.setListener(eCT_RX, &rx);
+    bench.clock.sleepMs(kFaultFromMs);
+    session.ReadDirty(eCT_RX);
+    bench.messages.shown.clear();
+    session.OnTimer();
+    EXPECT_TRUE(rx.analog.empty());
+    EXPECT_TRUE(bench.messages.shown.empty());
+}
+
+} // namespace
+} // namespace pelmora::test

@@ -26,7 +26,7 @@ DialogTemplate aboutTemplate()
                 {128, K::Icon, QString::fromLatin1(res::kApplicationIcon), 11, 17, 21, 20},
                 {kVersionLine, K::StaticText, "", 40, 10, 119, 8},
                 {-1, K::StaticText, "60 GHz radio development kit", 40, 25, 119, 8},
-                {1, K::DefaultPushButton, "OK", 178, 7, 50, 16},
+                {TemplateDialog::kCommandOk, K::DefaultPushButton, "OK", 178, 7, 50, 16},
                 {kRxSerialLine, K::StaticText, "", 42, 41, 161, 11},
                 {kTxSerialLine, K::StaticText, "", 42, 56, 161, 11},
             }};

@@ -16,7 +16,6 @@ namespace pelmora {
 
 namespace {
 
-constexpr int kExit = 1;
 constexpr int kLaunchRx = 1075;
 constexpr int kLaunchTx = 1076;
 
@@ -31,7 +30,7 @@ DialogTemplate mainTemplate()
             true,
             true,
             {
-                {kExit, K::DefaultPushButton, "Exit", 89, 7, 50, 16},
+                {TemplateDialog::kCommandOk, K::DefaultPushButton, "Exit", 89, 7, 50, 16},
                 {kLaunchRx, K::PushButton, "Launch Rx Controls", 25, 38, 93, 14},
                 {kLaunchTx, K::PushButton, "Launch Tx Controls", 26, 57, 93, 14},
             }};
@@ -84,8 +83,7 @@ void CPelmoraDlg::OnInitDialog()
         panel->postCommand(panel_id::kRefreshCommand);
     }
     if (m_session.present(eCT_RX) || m_session.present(eCT_TX)) {
-        if (m_env.pollTimer)
-            m_timer.start(kPollPeriodMs, this);
+        m_timer.start(m_env.pollPeriodMs, this);
     } else {
         m_messages.show("Neither Rx nor Tx Devices Detected");
     }
@@ -124,13 +122,11 @@ void CPelmoraDlg::onCommand(int id)
         }
         break;
     }
-    case kExit:
-        accept();
-        break;
     case kAboutCommand:
         showAbout();
         break;
     default:
+        TemplateDialog::onCommand(id); // "Exit" is the OK button: it ends the window
         break;
     }
 }

@@ -35,10 +35,9 @@ public:
         TraceSink& traces;
         WireLog* wireLog = nullptr;
         std::uint16_t vendorId = kDefaultControllerVendorId;
-        bool pollTimer = true; // tests tick the poll themselves
+        int pollPeriodMs = 200; // tests give a period that never elapses and tick themselves
     };
 
-    static constexpr int kPollPeriodMs = 200;
     static constexpr int kAboutCommand = 16;
 
     explicit CPelmoraDlg(const Environment& env, QWidget* parent = nullptr);

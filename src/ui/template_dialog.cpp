@@ -120,7 +120,13 @@ void TemplateDialog::postCommand(int id)
         this, [this, id] { onCommand(id); }, Qt::QueuedConnection);
 }
 
-void TemplateDialog::onCommand(int) {}
+void TemplateDialog::onCommand(int id)
+{
+    if (id == kCommandOk)
+        accept();
+    else if (id == kCommandCancel)
+        reject();
+}
 
 void TemplateDialog::onListActivated(int, int) {}
 

@@ -17,6 +17,10 @@ class TemplateDialog : public QDialog {
     Q_OBJECT
 
 public:
+    // The ids of a window's OK and Cancel buttons.
+    static constexpr int kCommandOk = 1;
+    static constexpr int kCommandCancel = 2;
+
     // Builds the widget of a Custom control; nullptr leaves a blank stand-in.
     using CustomControlFactory = std::function<QWidget*(const ControlSpec& entry, QWidget* parent)>;
 
@@ -41,6 +45,7 @@ public:
 
 protected:
     // A push button, check box or radio button clicked, or a posted command.
+    // By default kCommandOk accepts and kCommandCancel rejects the window.
     virtual void onCommand(int id);
     // The user picked an entry (again or anew) in a drop-down list.
     virtual void onListActivated(int id, int index);

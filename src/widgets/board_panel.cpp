@@ -92,6 +92,7 @@ void BoardPanel::onCommand(int id)
         ReadChipRows();
         break;
     default:
+        TemplateDialog::onCommand(id);
         break;
     }
 }

@@ -23,7 +23,8 @@ constexpr Bar kBars[] = {
 DialogTemplate monitorTemplate()
 {
     DialogTemplate dialog{133, "Monitor", 208, 198, false, true, true, {}};
-    dialog.controls.push_back({1, ControlKind::DefaultPushButton, "Close", 151, 7, 50, 14});
+    dialog.controls.push_back(
+        {TemplateDialog::kCommandOk, ControlKind::DefaultPushButton, "Close", 151, 7, 50, 14});
     for (const Bar& bar : kBars) {
         dialog.controls.push_back({-1, ControlKind::StaticText, bar.label, bar.x - 12, bar.y - 11, bar.w + 24,
                                    8, ControlFlag::AlignCenter});

@@ -1,0 +1,188 @@
+#include "app/pelmora_dlg.h"
+#include "rx/rx_ctrl_dlg.h"
+#include "session_fixture.h"
+#include "tx/tx_ctrl_dlg.h"
+#include "ui/scripted_prompter.h"
+#include "widgets/monitor_dlg.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace pelmora::test {
+namespace {
+
+using emu::BoardKind;
+using emu::FaultKind;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int kLaunchRx = 1075;
+constexpr int kLaunchTx = 1076;
+constexpr double kFaultFromMs = 5000;
+
+// The main window on virtual boards, its poll ticked by hand.
+class MainWindow : public ::testing::Test {
+protected:
+    void start(std::vector<BoardKind> boards, std::vector<emu::BoardFault> faults = {})
+    {
+        bench = std::make_unique<VirtualBench>(simulate(std::move(boards), std::move(faults)));
+        CPelmoraDlg::Environment env{*bench->backend, bench->clock, prompter, bench->traces,
+                                     bench->context().wireLog};
+        env.pollPeriodMs = 24 * 3600 * 1000;
+        dlg = std::make_unique<CPelmoraDlg>(env);
+        dlg->OnInitDialog();
+    }
+
+    // The codes of the requests written to a device, in order.
+    std::vector<int> requests(const std::vector<WireEvent>& wire, int device)
+    {
+        std::vector<int> codes;
+        for (const WireEvent& e : wire)
+            if (e.mark == '>' && e.device == device)
+                codes.push_back(e.bytes[1] * 100 + e.bytes[2]); // kind and code: 105 is query 5
+        return codes;
+    }
+
+    void click(int id) { dlg->control<QPushButton>(id)->click(); }
+
+    ScriptedPrompter prompter;
+    std::unique_ptr<VirtualBench> bench;
+    std::unique_ptr<CPelmoraDlg> dlg;
+};
+
+TEST_F(MainWindow, StartsBothPanelsReadsIdentitiesThenRefreshesAfterInitialisation)
+{
+    start({BoardKind::Receiver, BoardKind::Transmitter});
+    EXPECT_EQ(dlg->windowTitle(), "Morvane Controls");
+    EXPECT_TRUE(dlg->pollRunning());
+    EXPECT_TRUE(dlg->m_pRxCtrlDlg->isVisible());
+    EXPECT_TRUE(dlg->m_pTxCtrlDlg->isVisible());
+    EXPECT_FALSE(dlg->m_pMonitorDlg->isVisible());
+    EXPECT_EQ(dlg->m_pRxCtrlDlg->windowTitle(), "Rx Controls");
+    EXPECT_EQ(dlg->m_pTxCtrlDlg->windowTitle(), "Tx Controls");
+
+    // Discovery, then serial and firmware of each board; no row read yet.
+    auto wire = bench->takeWire();
+    EXPECT_EQ(requests(wire, 0), (std::vector<int>{104, 106, 107}));
+    EXPECT_EQ(requests(wire, 1), (std::vector<int>{104, 106, 107}));
+
+    const auto line = [&](BoardPanel* panel, int id) { return panel->control<QLabel>(id)->text(); };
+    EXPECT_EQ(line(dlg->m_pRxCtrlDlg, panel_id::kHardwareLine), "HW 3032333100");
+    EXPECT_EQ(line(dlg->m_pTxCtrlDlg, panel_id::kFirmwareLine), "FW 1.4.7 ");
+    EXPECT_EQ(line(dlg->m_pTxCtrlDlg, panel_id::kSoftwareLine), "SW 1.92.0.0");
+
+    // The posted Refresh: rows, dirty flag, automatic band on each board.
+    QApplication::processEvents();
+    wire = bench->takeWire();
+    EXPECT_EQ(requests(wire, 0), (std::vector<int>{101, 109, 111}));
+    EXPECT_EQ(requests(wire, 1), (std::vector<int>{101, 109, 111}));
+    EXPECT_EQ(dlg->m_pRxCtrlDlg->receivedImage()[4], 0x9E);
+    EXPECT_TRUE(prompter.asked().empty());
+}
+
+TEST_F(MainWindow, EveryTickReadsBothBoardsAnalogRecords)
+{
+    start({BoardKind::Receiver, BoardKind::Transmitter});
+    QApplication::processEvents();
+    (void)bench->takeWire();
+    dlg->OnTimer();
+    dlg->OnTimer();
+    const auto wire = bench->takeWire();
+    EXPECT_EQ(requests(wire, 0), (std::vector<int>{105, 105}));
+    EXPECT_EQ(requests(wire, 1), (std::vector<int>{105, 105}));
+}
+
+TEST_F(MainWindow, WithOneBoardTheOtherPanelStaysHiddenAndItsLaunchButtonDoesNothing)
+{
+    for (BoardKind present : {BoardKind::Receiver, BoardKind::Transmitter}) {
+        start({present});
+        const bool rx = present == BoardKind::Receiver;
+        BoardPanel* shown = rx ? static_cast<BoardPanel*>(dlg->m_pRxCtrlDlg) : dlg->m_pTxCtrlDlg;
+        BoardPanel* absent = rx ? static_cast<BoardPanel*>(dlg->m_pTxCtrlDlg) : dlg->m_pRxCtrlDlg;
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_FALSE(absent->isVisible());
+        click(rx ? kLaunchTx : kLaunchRx);
+        EXPECT_FALSE(absent->isVisible());
+        EXPECT_TRUE(dlg->pollRunning());
+        EXPECT_TRUE(prompter.asked().empty());
+    }
+}
+
+TEST_F(MainWindow, WithoutControllersSaysSoOnceAndDoesNotPoll)
+{
+    start({BoardKind::Other});
+    EXPECT_EQ(prompter.asked(),
+              (std::vector<AskedPrompt>{{"Neither Rx nor Tx Devices Detected", PromptButtons::Ok}}));
+    EXPECT_FALSE(dlg->pollRunning());
+    click(kLaunchRx);
+    click(kLaunchTx);
+    EXPECT_FALSE(dlg->m_pRxCtrlDlg->isVisible());
+    EXPECT_FALSE(dlg->m_pTxCtrlDlg->isVisible());
+    EXPECT_EQ(prompter.asked().size(), 1U);
+}
+
+TEST_F(MainWindow, LaunchShowsAHiddenPanelAgainUnchanged)
+{
+    start({BoardKind::Receiver, BoardKind::Transmitter});
+    QApplication::processEvents();
+    const RowImage rows = dlg->m_pTxCtrlDlg->receivedImage();
+    dlg->m_pTxCtrlDlg->hide();
+    click(kLaunchTx);
+    EXPECT_TRUE(dlg->m_pTxCtrlDlg->isVisible());
+    EXPECT_EQ(dlg->m_pTxCtrlDlg->receivedImage(), rows);
+    EXPECT_EQ(dlg->m_pTxCtrlDlg->control<QLabel>(panel_id::kSoftwareLine)->text(), "SW 1.92.0.0");
+}
+
+TEST_F(MainWindow, AnUnpluggedReceiverClosesItsPanelWhileTheTransmitterIsStillPolled)
+{
+    start({BoardKind::Receiver, BoardKind::Transmitter}, {{0, {FaultKind::Unplug, kFaultFromMs}}});
+    QApplication::processEvents();
+    bench->clock.sleepMs(kFaultFromMs);
+    (void)bench->takeWire();
+
+    dlg->OnTimer();
+    EXPECT_EQ(prompter.asked(),
+              (std::vector<AskedPrompt>{
+                  {"GUIDlgWriteReport: Can't write to device (Result: 19)!", PromptButtons::Ok},
+                  {"Connection to Rx Controller Lost", PromptButtons::Ok}}));
+    EXPECT_FALSE(dlg->m_pRxCtrlDlg->isVisible());
+    click(kLaunchRx);
+    EXPECT_FALSE(dlg->m_pRxCtrlDlg->isVisible());
+
+    dlg->OnTimer();
+    const auto wire = bench->takeWire();
+    EXPECT_EQ(requests(wire, 1), (std::vector<int>{105, 105}));
+    EXPECT_TRUE(requests(wire, 0).empty());
+    EXPECT_EQ(prompter.asked().size(), 2U);
+}
+
+TEST_F(MainWindow, APanelCommandsBoxHoldsThePollOffBothBoards)
+{
+    start({BoardKind::Receiver, BoardKind::Transmitter}, {{0, {FaultKind::Silent, kFaultFromMs}}});
+    QApplication::processEvents();
+    bench->clock.sleepMs(kFaultFromMs);
+    (void)bench->takeWire();
+    prompter.script(PromptAnswer::Ok, [&] {
+        (void)bench->takeWire();
+        dlg->OnTimer(); // a tick inside the box's nested loop
+        EXPECT_TRUE(bench->takeWrites().empty());
+    });
+    dlg->m_pRxCtrlDlg->control<QPushButton>(panel_id::kRefresh)->click();
+    EXPECT_EQ(prompter.asked().front().text, "ReadReport returned with error");
+    EXPECT_EQ(prompter.pending(), 0U);
+}
+
+TEST_F(MainWindow, RefreshTracesTheRowsTheReceiverPanelGets)
+{
+    start({BoardKind::Receiver});
+    QApplication::processEvents();
+    const auto& traces = bench->traces.lines;
+    ASSERT_FALSE(traces.empty());
+    EXPECT_EQ(traces.back(),
+              "CPelmoraDlg::ChipRowsRcvd 00 00 00 03 9e 0f c7 90 e0 00 f0 01 5f 80 75 00 \n\n");
+}
+
+} // namespace
+} // namespace pelmora::test

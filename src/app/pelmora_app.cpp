@@ -1,0 +1,21 @@
+#include "pelmora_app.h"
+
+#include "ui/application_title.h"
+
+namespace pelmora {
+
+CPelmoraApp::CPelmoraApp(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QString::fromLatin1(kApplicationTitle));
+    setApplicationVersion(QStringLiteral(PELMORA_VERSION));
+    setDesktopFileName(QStringLiteral("pelmora"));
+}
+
+int CPelmoraApp::run(const CPelmoraDlg::Environment& env)
+{
+    CPelmoraDlg dlg(env);
+    (void)dlg.exec(); // how the window ended does not matter: the program ends either way
+    return 0;
+}
+
+} // namespace pelmora

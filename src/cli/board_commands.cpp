@@ -1,0 +1,180 @@
+#include "board_commands.h"
+
+#include "board_results.h"
+#include "board_text.h"
+#include "emu/virtual_backend.h"
+#include "link/controller_session.h"
+#include "link/sinks.h"
+#include "link/text_format.h"
+#include "session_resources.h"
+
+#include <array>
+
+namespace pelmora::cli {
+
+namespace {
+
+// Runs a piece of the command set with a listener on the board, and returns
+// what reached it.
+template <class Commands> BoardResults collect(CommandRun& run, ChipType chip, Commands commands)
+{
+    BoardResults results;
+    run.session.setListener(chip, &results);
+    commands();
+    run.session.setListener(chip, nullptr);
+    return results;
+}
+
+std::string joined(const auto& values)
+{
+    std::string text;
+    for (const auto value : values)
+        text += (text.empty() ? "" : " ") + std::to_string(value);
+    return text;
+}
+
+CommandOutput list(CommandRun& run)
+{
+    CommandOutput output;
+    output.json["controllers"] = nlohmann::json::array();
+    for (const ChipType chip : {eCT_RX, eCT_TX}) {
+        if (!run.session.present(chip))
+            continue;
+        const auto results = collect(run, chip, [&] {
+            run.session.ReadSerialNumber(chip);
+            run.session.ReadFirmwareVersion(chip);
+        });
+        const int device = run.session.link(chip).deviceIndex;
+        const std::string& serial = run.session.serialText(chip);
+        const std::string firmware = firmwareVersionText(results.firmware.value_or(FirmwareVersionRecord{}));
+        output.lines.push_back(std::string(boardName(chip)) + '\t' + std::to_string(device) + '\t' + serial +
+                               "\tFW " + firmware);
+        output.json["controllers"].push_back(
+            {{"board", boardName(chip)}, {"device", device}, {"serial", serial}, {"firmware", firmware}});
+    }
+    return output;
+}
+
+CommandOutput identity(CommandRun& run)
+{
+    const ChipType chip = run.args.chip;
+    const auto results = collect(run, chip, [&] {
+        run.session.ReadSerialNumber(chip);
+        run.session.ReadFirmwareVersion(chip);
+    });
+    const std::string& serial = run.session.serialText(chip);
+    const std::string hardware = hardwareIdText(results.serial.value_or(SerialNumberRecord{}));
+    const std::string firmware = firmwareVersionText(results.firmware.value_or(FirmwareVersionRecord{}));
+    return {{serial, "HW " + hardware, "FW " + firmware},
+            {{"serial", serial}, {"hardware", hardware}, {"firmware", firmware}}};
+}
+
+CommandOutput rows(CommandRun& run)
+{
+    const auto results = collect(run, run.args.chip, [&] { run.session.ReadRows(run.args.chip); });
+    const RowImage image = results.rows.value_or(RowImage{});
+    return {{spacedHex(image)}, {{"rows", image}}};
+}
+
+CommandOutput write(CommandRun& run)
+{
+    run.session.SendRows(run.args.chip, run.args.rows);
+    return {};
+}
+
+CommandOutput save(CommandRun& run)
+{
+    run.session.SaveToNVRAM(run.args.chip);
+    return {};
+}
+
+CommandOutput reload(CommandRun& run)
+{
+    run.session.ReloadRows(run.args.chip);
+    return {};
+}
+
+CommandOutput dirty(CommandRun& run)
+{
+    const auto results = collect(run, run.args.chip, [&] { run.session.ReadDirty(run.args.chip); });
+    const bool flag = results.dirty.value_or(false);
+    return {{flag ? "dirty" : "clean"}, {{"dirty", flag}}};
+}
+
+CommandOutput autoBand(CommandRun& run)
+{
+    if (run.args.autoBand) {
+        run.session.setAutoSynthBand(run.args.chip, *run.args.autoBand);
+        return {{}, {{"autoBand", *run.args.autoBand}}};
+    }
+    const std::uint16_t flag = run.session.getAutoSynthBand(run.args.chip);
+    return {{std::to_string(flag)}, {{"autoBand", flag}}};
+}
+
+CommandOutput analog(CommandRun& run)
+{
+    const ChipType chip = run.args.chip;
+    const auto results = collect(run, chip, [&] { run.session.PollController(chip); });
+    // The poll drops a missing or stray reply quietly; here it is the whole answer.
+    if (!results.analog) {
+        run.messages.show("ReadAD: no analog record came from the " + std::string(controllerName(chip)) +
+                          " controller");
+        return {};
+    }
+    return {{joined(*results.analog)}, {{"ad", *results.analog}}};
+}
+
+CommandOutput resetCount(CommandRun& run)
+{
+    const std::uint16_t count = run.session.getResetCount(run.args.chip);
+    return {{std::to_string(count)}, {{"resetCount", count}}};
+}
+
+CommandOutput powerCycle(CommandRun& run)
+{
+    const int device = run.session.link(run.args.chip).deviceIndex;
+    if (!run.resources.simulation()->powerCycle(static_cast<std::size_t>(device)))
+        run.messages.show("power-cycle: the virtual board at #" + std::to_string(device) +
+                          " has no firmware to restart");
+    return {};
+}
+
+constexpr std::array kCommands{
+    Command{"list", "List the controllers found: board, device index, serial number, firmware",
+            CommandArguments::None, false, list},
+    Command{"identity", "Show a board's serial number, hardware id and firmware version",
+            CommandArguments::Board, false, identity},
+    Command{"rows", "Read the chip's 16 register rows", CommandArguments::Board, false, rows},
+    Command{"write", "Write rows 0 to 14 to the chip", CommandArguments::BoardAndRows, false, write},
+    Command{"save", "Keep the chip's rows in the controller's non-volatile memory", CommandArguments::Board,
+            false, save},
+    Command{"reload", "Load the saved rows into the chip again", CommandArguments::Board, false, reload},
+    Command{"dirty", "Tell whether the rows differ from the saved ones: dirty or clean",
+            CommandArguments::Board, false, dirty},
+    Command{"autoband", "Show the automatic synthesizer band flag, or set it to 0 or 1",
+            CommandArguments::BoardAndOptionalBit, false, autoBand},
+    Command{"ad", "Read the 11 analog values once", CommandArguments::Board, false, analog},
+    Command{"reset-count", "Show how often the controller was reset", CommandArguments::Board, false,
+            resetCount},
+    Command{"power-cycle", "Switch a virtual board off and on (with --simulate)", CommandArguments::Board,
+            true, powerCycle},
+};
+
+} // namespace
+
+std::span<const Command> commands()
+{
+    return kCommands;
+}
+
+std::string_view boardName(ChipType chip)
+{
+    return chip == eCT_RX ? "rx" : "tx";
+}
+
+std::string_view controllerName(ChipType chip)
+{
+    return chip == eCT_RX ? "receiver" : "transmitter";
+}
+
+} // namespace pelmora::cli

@@ -1,0 +1,174 @@
+#include "cli_app.h"
+
+#include "board_commands.h"
+#include "emu/result.h"
+#include "link/controller_session.h"
+#include "row_bytes.h"
+#include "session_options.h"
+#include "session_resources.h"
+#include "stream_sinks.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+
+namespace pelmora::cli {
+
+namespace {
+
+constexpr const char* kPrefix = "pelmora-cli: ";
+
+// The command arguments as the parser leaves them; only one command runs.
+struct CommandLine {
+    std::string board;
+    std::vector<std::string> rowArgs;
+    std::optional<std::uint8_t> autoBand;
+};
+
+CLI::App* addCommand(CLI::App& app, const Command& command, CommandLine& line)
+{
+    CLI::App* sub = app.add_subcommand(std::string(command.name), std::string(command.summary));
+    if (command.arguments == CommandArguments::None)
+        return sub;
+    sub->add_option("board", line.board, "rx (receiver) or tx (transmitter)")
+        ->required()
+        ->check(CLI::IsMember({"rx", "tx"}));
+    if (command.arguments == CommandArguments::BoardAndRows)
+        sub->add_option("rows", line.rowArgs,
+                        "Rows 0 to 14: 15 hex bytes, separate or in one quoted argument")
+            ->required();
+    if (command.arguments == CommandArguments::BoardAndOptionalBit)
+        sub->add_option_function<int>(
+               "value", [&line](int value) { line.autoBand = static_cast<std::uint8_t>(value); },
+               "0 or 1: the value to set")
+            ->check(CLI::Range(0, 1));
+    return sub;
+}
+
+// Checks what the parser could not: the bytes of a write, and commands that
+// only make sense on virtual boards.
+emu::Result<CommandArgs> checkArgs(const Command& command, const CommandLine& line,
+                                   const SessionOptions& options)
+{
+    if (command.needsSimulation && !options.simulate)
+        return {std::nullopt,
+                std::string(command.name) + " needs --simulate: a real board is power-cycled by hand"};
+    CommandArgs args;
+    args.chip = line.board == "tx" ? eCT_TX : eCT_RX;
+    args.autoBand = line.autoBand;
+    if (command.arguments == CommandArguments::BoardAndRows) {
+        const auto rows = parseRowBytes(line.rowArgs);
+        if (!rows.value)
+            return {std::nullopt, rows.error};
+        args.rows = *rows.value;
+    }
+    return {args, {}};
+}
+
+int usageError(std::ostream& err, const std::string& message)
+{
+    err << kPrefix << message << "\nRun with --help for more information.\n";
+    return kExitUsage;
+}
+
+void printWarnings(SessionResources& resources, std::ostream& err)
+{
+    for (const auto& warning : resources.takeWarnings())
+        err << kPrefix << "warning: " << warning << '\n';
+}
+
+void printOutput(const Command& command, const CommandArgs& args, const CommandOutput& output,
+                 const std::vector<std::string>& errors, bool json, std::ostream& out)
+{
+    if (!json) {
+        // After a failure the values are whatever the command set hands on then; not worth printing.
+        if (errors.empty())
+            for (const auto& line : output.lines)
+                out << line << '\n';
+        return;
+    }
+    nlohmann::json document = {{"command", command.name}, {"ok", errors.empty()}};
+    if (command.arguments != CommandArguments::None)
+        document["board"] = boardName(args.chip);
+    if (errors.empty())
+        document.update(output.json);
+    else
+        document["errors"] = errors;
+    out << document.dump(2) << '\n';
+}
+
+int runCommand(const Command& command, const CommandArgs& args, SessionResources& resources, bool json,
+               std::ostream& out, std::ostream& err)
+{
+    StreamMessageSink messages(err, kPrefix);
+    ControllerSession session(resources.backend(), resources.linkContext(messages), resources.vendorId());
+    session.DetectControllers();
+    CommandOutput output;
+    if (command.arguments != CommandArguments::None && !session.present(args.chip)) {
+        messages.show("no " + std::string(controllerName(args.chip)) + " controller found");
+    } else {
+        CommandRun run{session, resources, messages, args};
+        output = command.run(run);
+    }
+    printWarnings(resources, err);
+    printOutput(command, args, output, messages.shown(), json, out);
+    return messages.shown().empty() ? kExitOk : kExitFailed;
+}
+
+std::string commandNames()
+{
+    std::string names;
+    for (const Command& command : commands())
+        names += (names.empty() ? "" : ", ") + std::string(command.name);
+    return names;
+}
+
+} // namespace
+
+int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err, Clock& clock)
+{
+    CLI::App app{"Runs one command on the radio kit's receiver (rx) or transmitter (tx) controller.",
+                 "pelmora-cli"};
+    // Global options may follow the command too: pelmora-cli rows rx --json.
+    app.fallthrough();
+    app.require_subcommand(0, 1);
+    app.footer(
+        "Exit status: 0 done, 1 the device or the system failed (the messages say why), 2 usage error.");
+    SessionOptions options;
+    addSessionOptions(app, options);
+    bool json = false;
+    app.add_flag("--json", json, "Print the result as one JSON document");
+
+    CommandLine line;
+    std::vector<CLI::App*> subcommands;
+    for (const Command& command : commands())
+        subcommands.push_back(addCommand(app, command, line));
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
+            return app.exit(error, out, err); // --help
+        return usageError(err, error.what());
+    }
+
+    const auto chosen = std::ranges::find_if(subcommands, [](const CLI::App* sub) { return sub->parsed(); });
+    if (chosen == subcommands.end())
+        return usageError(err, "no command given (one of " + commandNames() + ")");
+    const Command& command = commands()[static_cast<std::size_t>(chosen - subcommands.begin())];
+    const auto args = checkArgs(command, line, options);
+    if (!args.value)
+        return usageError(err, args.error);
+
+    auto opened = openSession(options, clock, err);
+    if (!opened.session) {
+        if (opened.usageError)
+            return usageError(err, opened.error);
+        err << kPrefix << opened.error << '\n';
+        return kExitFailed;
+    }
+    printWarnings(*opened.session, err);
+    return runCommand(command, *args.value, *opened.session, json, out, err);
+}
+
+} // namespace pelmora::cli

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "emu/result.h"
+#include "link/protocol.h"
+
+#include <span>
+#include <string>
+
+namespace pelmora::cli {
+
+// Rows 0 to 14 for a write: 15 hex bytes of 1 or 2 digits, given as separate
+// arguments or space-separated within one, so "01 02 ..." may be quoted.
+[[nodiscard]] emu::Result<SendImage> parseRowBytes(std::span<const std::string> args);
+
+} // namespace pelmora::cli

@@ -1,0 +1,86 @@
+#include "session_resources.h"
+
+#include "emu/sim_options.h"
+#include "emu/state_directory.h"
+#include "emu/virtual_backend.h"
+#include "hid/hidapi_backend.h"
+#include "link/wire_log.h"
+#include "stream_sinks.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace pelmora {
+
+namespace {
+
+// The virtual boards the options describe; faults name boards of the list,
+// so a bad one is a usage error.
+emu::Result<emu::VirtualBackendConfig> simulationConfig(const SessionOptions& options)
+{
+    emu::VirtualBackendConfig config;
+    config.boards = options.simulatedBoards;
+    config.stateDirectory = options.simState ? options.simState : emu::defaultStateDirectory();
+    config.vendorId = options.vendorId;
+    for (const auto& text : options.simFaults) {
+        auto fault = emu::parseSimFault(text, config.boards);
+        if (!fault.value)
+            return {std::nullopt, fault.error};
+        config.faults.push_back(*fault.value);
+    }
+    return {std::move(config), {}};
+}
+
+} // namespace
+
+SessionResources::SessionResources(Clock& clock, std::uint16_t vendorId)
+    : m_clock(clock), m_vendorId(vendorId)
+{
+}
+
+SessionResources::~SessionResources() = default;
+
+LinkContext SessionResources::linkContext(MessageSink& messages)
+{
+    return LinkContext{m_clock, messages, *m_traces, m_wireLog.get()};
+}
+
+std::vector<std::string> SessionResources::takeWarnings()
+{
+    return m_simulation ? m_simulation->takeWarnings() : std::vector<std::string>{};
+}
+
+OpenedSession openSession(const SessionOptions& options, Clock& clock, std::ostream& traceOut)
+{
+    std::unique_ptr<SessionResources> session(new SessionResources(clock, options.vendorId));
+    if (options.simulate) {
+        const auto config = simulationConfig(options);
+        if (!config.value)
+            return {nullptr, config.error, true};
+        auto created = emu::VirtualBackend::create(*config.value, clock);
+        if (!created.value)
+            return {nullptr, created.error, false};
+        session->m_simulation = created.value->get();
+        session->m_backend = std::move(*created.value);
+    } else {
+        session->m_backend = std::make_unique<HidapiBackend>();
+    }
+
+    if (options.wireLog) {
+        errno = 0;
+        session->m_wireLog = WireLog::open(*options.wireLog, clock);
+        if (!session->m_wireLog)
+            return {nullptr,
+                    "cannot write the wire log " + *options.wireLog + ": " +
+                        (errno != 0 ? std::strerror(errno) : "the file cannot be created"),
+                    false};
+    }
+
+    if (options.trace)
+        session->m_traces = std::make_unique<StreamTraceSink>(traceOut);
+    else
+        session->m_traces = std::make_unique<NullTraceSink>();
+    return {std::move(session), {}, false};
+}
+
+} // namespace pelmora

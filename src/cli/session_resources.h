@@ -1,0 +1,69 @@
+#pragma once
+
+#include "link/link_context.h"
+#include "session_options.h"
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace pelmora {
+
+class Clock;
+class HidBackend;
+class TraceSink;
+class WireLog;
+
+namespace emu {
+class VirtualBackend;
+}
+
+struct OpenedSession;
+
+// What one run of a program drives the controllers through: the HID backend
+// (real or virtual), the wire log and the trace sink. Outlives the
+// ControllerSession built on it.
+class SessionResources {
+public:
+    ~SessionResources();
+
+    [[nodiscard]] HidBackend& backend() { return *m_backend; }
+    // The backend when simulating (to power-cycle a board), else null.
+    [[nodiscard]] emu::VirtualBackend* simulation() { return m_simulation; }
+    [[nodiscard]] WireLog* wireLog() { return m_wireLog.get(); }
+    [[nodiscard]] TraceSink& traces() { return *m_traces; }
+    [[nodiscard]] Clock& clock() { return m_clock; }
+    [[nodiscard]] std::uint16_t vendorId() const { return m_vendorId; }
+
+    [[nodiscard]] LinkContext linkContext(MessageSink& messages);
+
+    // The virtual boards' state-file problems since the last call, for the
+    // caller to show; none for real controllers.
+    [[nodiscard]] std::vector<std::string> takeWarnings();
+
+private:
+    friend OpenedSession openSession(const SessionOptions&, Clock&, std::ostream&);
+    SessionResources(Clock& clock, std::uint16_t vendorId);
+
+    Clock& m_clock;
+    std::uint16_t m_vendorId;
+    std::unique_ptr<HidBackend> m_backend;
+    emu::VirtualBackend* m_simulation = nullptr;
+    std::unique_ptr<WireLog> m_wireLog;
+    std::unique_ptr<TraceSink> m_traces;
+};
+
+// The resources, or why they could not be had.
+struct OpenedSession {
+    std::unique_ptr<SessionResources> session;
+    std::string error;
+    bool usageError = false; // the options were wrong, rather than the system refusing
+};
+
+// Opens what the options ask for. Traces go to traceOut with --trace. The
+// clock must outlive the session; tests give a virtual one.
+[[nodiscard]] OpenedSession openSession(const SessionOptions& options, Clock& clock, std::ostream& traceOut);
+
+} // namespace pelmora

@@ -1,0 +1,20 @@
+#include "stream_sinks.h"
+
+namespace pelmora {
+
+void StreamMessageSink::show(const std::string& text)
+{
+    m_out << m_prefix << text << '\n';
+    m_shown.push_back(text);
+}
+
+void StreamTraceSink::trace(const std::string& text)
+{
+    // Traces carry their own line ends, made for a debugger's output pane.
+    m_out << text;
+    if (!text.ends_with('\n'))
+        m_out << '\n';
+    m_out.flush();
+}
+
+} // namespace pelmora

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "link/sinks.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace pelmora {
+
+// The link's messages as lines on a stream, "<prefix><text>", kept so the
+// caller knows whether anything failed.
+class StreamMessageSink final : public MessageSink {
+public:
+    StreamMessageSink(std::ostream& out, std::string prefix) : m_out(out), m_prefix(std::move(prefix)) {}
+    void show(const std::string& text) override;
+
+    [[nodiscard]] const std::vector<std::string>& shown() const { return m_shown; }
+
+private:
+    std::ostream& m_out;
+    std::string m_prefix;
+    std::vector<std::string> m_shown;
+};
+
+// Debug traces written to a stream as they come, each on a line of its own.
+class StreamTraceSink final : public TraceSink {
+public:
+    explicit StreamTraceSink(std::ostream& out) : m_out(out) {}
+    void trace(const std::string& text) override;
+
+private:
+    std::ostream& m_out;
+};
+
+} // namespace pelmora

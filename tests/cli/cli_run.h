@@ -1,0 +1,47 @@
+#pragma once
+
+#include "hid/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pelmora::test {
+
+// What one run of pelmora-cli left behind.
+struct CliOutcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs pelmora-cli in-process on a virtual clock, with a state directory and
+// a wire log of the test's own, removed afterwards.
+class CliRun : public ::testing::Test {
+protected:
+    CliRun();
+    ~CliRun() override;
+
+    // pelmora-cli --wire-log LOG ARGS...
+    CliOutcome run(const std::vector<std::string>& args);
+    // pelmora-cli --simulate --sim-state STATE --wire-log LOG ARGS...
+    CliOutcome simulated(const std::vector<std::string>& args);
+
+    // The reports the last run wrote, each as "#<device> > <hex bytes>".
+    std::vector<std::string> wireWrites() const;
+    // Every line the last run logged, without its time stamp.
+    std::vector<std::string> wireLines() const;
+
+    VirtualClock clock;
+    const std::filesystem::path root;
+    const std::filesystem::path stateDir;
+    const std::filesystem::path wireLog;
+};
+
+// A 33-byte request to a device as the wire log shows it: the given head,
+// zeros after.
+std::string request(int device, const std::string& head);
+
+} // namespace pelmora::test

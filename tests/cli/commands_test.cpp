@@ -1,0 +1,211 @@
+#include "cli_run.h"
+#include "emu/state_directory.h"
+#include "session_fixture.h"
+
+#include <nlohmann/json.hpp>
+
+namespace pelmora::test {
+namespace {
+
+const std::string kSaved = "01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f";
+const std::string kUnsaved = "f0 e0 d0 c0 b0 a0 90 80 70 60 50 40 30 20 10";
+// Discovery asks the receiver at #0, then the transmitter at #1.
+const std::vector<std::string> kDiscovery{request(0, "00 01 04"), request(1, "00 01 04")};
+
+std::vector<std::string> afterDiscovery(std::vector<std::string> writes)
+{
+    writes.insert(writes.begin(), kDiscovery.begin(), kDiscovery.end());
+    return writes;
+}
+
+using BoardCommands = CliRun;
+
+TEST_F(BoardCommands, SavedRowsComeBackAfterAPowerCycleInLaterRuns)
+{
+    ASSERT_EQ(simulated({"write", "rx", kSaved}).status, 0);
+    // The receiver's row write clears the rest of the report.
+    EXPECT_EQ(wireWrites(), afterDiscovery({request(0, "00 02 01 " + kSaved)}));
+
+    ASSERT_EQ(simulated({"save", "rx"}).status, 0);
+    EXPECT_EQ(wireWrites(), afterDiscovery({request(0, "00 02 03")}));
+
+    // One quoted argument or fifteen: the same bytes.
+    std::vector<std::string> unsaved{"write", "rx"};
+    for (std::size_t at = 0; at < kUnsaved.size(); at += 3)
+        unsaved.push_back(kUnsaved.substr(at, 2));
+    ASSERT_EQ(simulated(unsaved).status, 0);
+    EXPECT_EQ(wireWrites(), afterDiscovery({request(0, "00 02 01 " + kUnsaved)}));
+    EXPECT_EQ(simulated({"rows", "rx"}).out.substr(0, kUnsaved.size()), kUnsaved);
+
+    const CliOutcome cycled = simulated({"power-cycle", "rx"});
+    EXPECT_EQ(cycled.status, 0) << cycled.err;
+    EXPECT_EQ(wireWrites(), kDiscovery);
+
+    const CliOutcome rows = simulated({"rows", "rx"});
+    EXPECT_EQ(rows.status, 0) << rows.err;
+    EXPECT_EQ(rows.out.substr(0, kSaved.size()), kSaved);
+    EXPECT_EQ(rows.out.size(), 16 * 3U); // 16 bytes, a space or the line end after each
+    EXPECT_EQ(wireWrites(), afterDiscovery({request(0, "00 01 01")}));
+    EXPECT_EQ(simulated({"reset-count", "rx"}).out, "2\n");
+}
+
+TEST_F(BoardCommands, WriteMakesTheRowsDirtyAndReloadCleansThem)
+{
+    const std::string factory = simulated({"rows", "tx"}).out;
+    EXPECT_EQ(simulated({"dirty", "tx"}).out, "clean\n");
+
+    ASSERT_EQ(simulated({"write", "tx", kUnsaved}).status, 0);
+    const CliOutcome dirty = simulated({"dirty", "tx"});
+    EXPECT_EQ(dirty.out, "dirty\n");
+    EXPECT_EQ(wireWrites(), afterDiscovery({request(1, "00 01 09")}));
+
+    ASSERT_EQ(simulated({"reload", "tx"}).status, 0);
+    EXPECT_EQ(wireWrites(), afterDiscovery({request(1, "00 02 08")}));
+    EXPECT_EQ(simulated({"dirty", "tx"}).out, "clean\n");
+    EXPECT_EQ(simulated({"rows", "tx"}).out, factory);
+}
+
+TEST_F(BoardCommands, AutoBandIsReadAndSet)
+{
+    EXPECT_EQ(simulated({"autoband", "rx"}).out, "1\n");
+    EXPECT_EQ(wireWrites(), afterDiscovery({request(0, "00 01 0b")}));
+
+    const CliOutcome set = simulated({"autoband", "rx", "0"});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(set.out, "");
+    EXPECT_EQ(wireWrites(), afterDiscovery({request(0, "00 02 0b 00")}));
+    EXPECT_EQ(simulated({"autoband", "rx"}).out, "0\n");
+
+    // The flag was never saved: a power cycle brings the saved one back.
+    ASSERT_EQ(simulated({"power-cycle", "rx"}).status, 0);
+    EXPECT_EQ(simulated({"autoband", "rx"}).out, "1\n");
+}
+
+TEST_F(BoardCommands, AnalogValuesAreOnePollInDecimal)
+{
+    const CliOutcome outcome = simulated({"ad", "tx"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    std::istringstream values(outcome.out);
+    int count = 0;
+    for (unsigned value = 0; values >> value;)
+        ++count;
+    EXPECT_EQ(count, 11) << outcome.out;
+    EXPECT_EQ(wireWrites(), afterDiscovery({request(1, "00 01 05")}));
+}
+
+TEST_F(BoardCommands, IdentityShowsTheSerialAndThePanelsHardwareAndFirmwareLines)
+{
+    const CliOutcome outcome = simulated({"identity", "rx"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    // Serial "RX10231": the hardware id is its bytes 3 to 7, the zero included.
+    EXPECT_EQ(outcome.out, "RX10231\nHW 3032333100\nFW 1.4.7\n");
+    EXPECT_EQ(wireWrites(), afterDiscovery({request(0, "00 01 06"), request(0, "00 01 07")}));
+}
+
+TEST_F(BoardCommands, ListShowsEachControllerAtItsDevice)
+{
+    const CliOutcome outcome = run({"--simulate", "rx,other,tx", "--sim-state", stateDir.string(), "list"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "rx\t0\tRX10231\tFW 1.4.7\ntx\t2\tTX10233\tFW 1.4.7\n");
+}
+
+TEST_F(BoardCommands, JsonIsOneDocumentOnStdout)
+{
+    const CliOutcome listed =
+        run({"--simulate", "rx,other,tx", "--sim-state", stateDir.string(), "list", "--json"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    const auto list = nlohmann::json::parse(listed.out);
+    EXPECT_EQ(list["ok"], true);
+    EXPECT_EQ(list["controllers"], nlohmann::json::parse(R"([
+        {"board": "rx", "device": 0, "serial": "RX10231", "firmware": "1.4.7"},
+        {"board": "tx", "device": 2, "serial": "TX10233", "firmware": "1.4.7"}])"));
+
+    ASSERT_EQ(simulated({"write", "rx", kSaved}).status, 0);
+    const auto rows = nlohmann::json::parse(simulated({"--json", "rows", "rx"}).out);
+    EXPECT_EQ(rows["command"], "rows");
+    EXPECT_EQ(rows["board"], "rx");
+    ASSERT_EQ(rows["rows"].size(), 16U);
+    EXPECT_EQ(rows["rows"][14], 0x0f);
+
+    const auto identity = nlohmann::json::parse(simulated({"identity", "tx", "--json"}).out);
+    EXPECT_EQ(identity["serial"], "TX10232");
+    EXPECT_EQ(identity["hardware"], "3032333200");
+    EXPECT_EQ(identity["firmware"], "1.4.7");
+}
+
+struct FailureCase {
+    std::string name;
+    std::string boards; // the --simulate list
+    std::vector<std::string> args;
+    std::vector<std::string> messages; // in order, each on a line of stderr
+};
+
+class DeviceFailure : public CliRun, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(DeviceFailure, ExitsWithOneAndTheLinksMessages)
+{
+    const FailureCase& c = GetParam();
+    std::vector<std::string> args{"--simulate", c.boards, "--sim-state", stateDir.string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliOutcome outcome = run(args);
+
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    std::string lines;
+    for (const auto& message : c.messages)
+        lines += "pelmora-cli: " + message + "\n";
+    EXPECT_EQ(outcome.err, lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DeviceFailure,
+    ::testing::Values(FailureCase{"silent",
+                                  "rx,tx",
+                                  {"--sim-fault", "rx:silent", "rows", "rx"},
+                                  {"ReadBoardType failed", "no receiver controller found"}},
+                      FailureCase{"unplugged",
+                                  "rx,tx",
+                                  {"--sim-fault", "tx:unplug", "dirty", "tx"},
+                                  {"GUIDlgWriteReport: Can't write to device (Result: 19)!",
+                                   "ReadBoardType failed", "no transmitter controller found"}},
+                      // A broken controller fails the run even when another board was asked for.
+                      FailureCase{"otherBoard",
+                                  "rx,tx",
+                                  {"--sim-fault", "tx:short", "rows", "rx"},
+                                  {"ReadBoardType failed"}},
+                      FailureCase{"absent", "rx", {"save", "tx"}, {"no transmitter controller found"}}),
+    CaseName{});
+
+TEST_F(CliRun, FailureInJsonIsADocumentWithTheErrors)
+{
+    const CliOutcome outcome = simulated({"--sim-fault", "rx:silent", "--json", "rows", "rx"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(nlohmann::json::parse(outcome.out), nlohmann::json::parse(R"({
+        "command": "rows", "board": "rx", "ok": false,
+        "errors": ["ReadBoardType failed", "no receiver controller found"]})"));
+}
+
+TEST_F(CliRun, StateHeldByAnotherProgramIsRefused)
+{
+    const auto holder = emu::StateDirectory::open(stateDir);
+    ASSERT_TRUE(holder.value) << holder.error;
+
+    const CliOutcome outcome = simulated({"rows", "rx"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_NE(outcome.err.find("pelmora-cli: "), std::string::npos);
+    EXPECT_NE(outcome.err.find(stateDir.string()), std::string::npos) << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(wireLog));
+}
+
+TEST_F(CliRun, AnUnwritableWireLogIsNamedWithTheReason)
+{
+    std::filesystem::create_directory(wireLog);
+    const CliOutcome outcome = simulated({"rows", "rx"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err,
+              "pelmora-cli: cannot write the wire log " + wireLog.string() + ": Is a directory\n");
+}
+
+} // namespace
+} // namespace pelmora::test

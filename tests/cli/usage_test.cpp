@@ -1,0 +1,82 @@
+#include "cli_run.h"
+#include "session_fixture.h"
+
+namespace pelmora::test {
+namespace {
+
+struct UsageCase {
+    std::string name;
+    std::vector<std::string> args;
+    std::string message;
+};
+
+class UsageError : public CliRun, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(UsageError, ExitsWithTwoNamingTheProblemAndSendsNothing)
+{
+    const UsageCase& c = GetParam();
+    const CliOutcome outcome = run(c.args);
+
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_NE(outcome.err.find("pelmora-cli: " + c.message), std::string::npos) << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(wireLog));
+}
+
+const std::string k14Bytes = "00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d";
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, UsageError,
+    ::testing::Values(
+        UsageCase{"noCommand", {"--simulate"}, "no command given (one of list, identity, rows,"},
+        UsageCase{"unknownCommand", {"blink"}, "The following argument was not expected: blink"},
+        UsageCase{"missingBoard", {"--simulate", "rows"}, "board is required"},
+        UsageCase{"unknownBoard", {"--simulate", "rows", "rf"}, "board: rf not in {rx,tx}"},
+        UsageCase{
+            "shortVendorId", {"--vendor-id", "4d8", "list"}, "--vendor-id: '4d8' is not a USB vendor id"},
+        UsageCase{"nonHexVendorId", {"--vendor-id", "0x04g8", "list"}, "--vendor-id: '0x04g8' is not"},
+        UsageCase{
+            "stateWithoutSimulate", {"--sim-state", "/nowhere", "list"}, "--sim-state requires --simulate"},
+        UsageCase{
+            "faultWithoutSimulate", {"--sim-fault", "rx:silent", "list"}, "--sim-fault requires --simulate"},
+        UsageCase{"unknownBoardKind", {"--simulate", "rx,rf", "list"}, "--simulate: unknown board kind 'rf'"},
+        UsageCase{"unknownFault", {"--simulate", "--sim-fault", "rx:melt", "list"}, "unknown fault 'melt'"},
+        UsageCase{"faultOnMissingBoard",
+                  {"--simulate", "tx", "--sim-fault", "rx:silent", "list"},
+                  "--sim-fault names rx but no rx board is simulated"},
+        UsageCase{"fourteenBytes",
+                  {"--simulate", "write", "rx", k14Bytes},
+                  "write takes 15 hex bytes (rows 0 to 14), got 14"},
+        UsageCase{"sixteenBytes",
+                  {"--simulate", "write", "rx", k14Bytes, "0e 0f"},
+                  "write takes 15 hex bytes (rows 0 to 14), got 16"},
+        UsageCase{"threeDigits", {"--simulate", "write", "rx", k14Bytes, "100"}, "'100' is not a hex byte"},
+        UsageCase{"notHex", {"--simulate", "write", "rx", k14Bytes, "0g"}, "'0g' is not a hex byte"},
+        UsageCase{"prefixedHex", {"--simulate", "write", "rx", k14Bytes, "0x1"}, "'0x1' is not a hex byte"},
+        UsageCase{"autoBandTwo", {"--simulate", "autoband", "rx", "2"}, "value: Value 2 not in range 0 to 1"},
+        UsageCase{"powerCycleOfRealBoard",
+                  {"power-cycle", "rx"},
+                  "power-cycle needs --simulate: a real board is power-cycled by hand"}),
+    CaseName{});
+
+// --simulate takes an optional list; a command name after it is the command.
+TEST_F(CliRun, SimulateLeavesAFollowingCommandAlone)
+{
+    for (const char* command : {"power-cycle", "rows"}) {
+        const CliOutcome outcome = run({"--sim-state", stateDir.string(), "--simulate", command, "rx"});
+        EXPECT_EQ(outcome.status, 0) << command << ": " << outcome.err;
+    }
+    const CliOutcome listed = run({"--sim-state", stateDir.string(), "--simulate", "list"});
+    EXPECT_EQ(listed.out, "rx\t0\tRX10231\tFW 1.4.7\ntx\t1\tTX10232\tFW 1.4.7\n");
+}
+
+TEST_F(CliRun, AcceptsTheVendorIdWithOrWithoutPrefix)
+{
+    for (const char* id : {"04d8", "0x04D8", "0X04d8"}) {
+        const CliOutcome outcome = simulated({"--vendor-id", id, "rows", "rx"});
+        EXPECT_EQ(outcome.status, 0) << id << ": " << outcome.err;
+    }
+}
+
+} // namespace
+} // namespace pelmora::test

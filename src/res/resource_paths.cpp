@@ -3,5 +3,6 @@
 namespace pelmora::res {
 
 const char* const kApplicationIcon = ":/icons/pelmora.svg";
+const char* const kLedStrip = ":/pictures/led_strip.png";
 
 } // namespace pelmora::res

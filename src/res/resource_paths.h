@@ -4,5 +4,7 @@ namespace pelmora::res {
 
 // Where the compiled-in pictures live.
 extern const char* const kApplicationIcon;
+// The lamp strip, 16 x 16 cells, magenta (255,0,255) for see-through.
+extern const char* const kLedStrip;
 
 } // namespace pelmora::res

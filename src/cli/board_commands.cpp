@@ -1,9 +1,9 @@
 #include "board_commands.h"
 
 #include "board_results.h"
-#include "board_text.h"
 #include "emu/virtual_backend.h"
 #include "link/controller_session.h"
+#include "link/records.h"
 #include "link/sinks.h"
 #include "link/text_format.h"
 #include "session_resources.h"

@@ -1,5 +1,6 @@
 #include "board_panel.h"
 
+#include "link/records.h"
 #include "link/sinks.h"
 #include "link/text_format.h"
 
@@ -24,9 +25,8 @@ void BoardPanel::ChipRowsRcvd(const RowImage& rows)
 
 void BoardPanel::FirmwareVersionRcvd(const FirmwareVersionRecord& r)
 {
-    // The third number is b2 << 2 | b3, not a 16-bit b2:b3.
-    const std::string text =
-        strprintf("FW %i%s%i%s%i%s", r[0], ".", r[1], ".", (r[2] << 2) | r[3], r[4] != 0 ? "m" : " ");
+    // The line keeps a blank where the "m" of a modified build would stand.
+    const std::string text = "FW " + firmwareVersionText(r) + (r[4] != 0 ? "" : " ");
     control<QLabel>(panel_id::kFirmwareLine)->setText(QString::fromStdString(text));
 }
 
@@ -37,10 +37,7 @@ void BoardPanel::SetSoftwareVersion(const QString& version)
 
 void BoardPanel::SerialNumberRcvd(const SerialNumberRecord& record)
 {
-    std::string text = "HW ";
-    for (std::size_t i = 3; i < record.size(); ++i)
-        text += strprintf("%02X", record[i]);
-    control<QLabel>(panel_id::kHardwareLine)->setText(QString::fromStdString(text));
+    control<QLabel>(panel_id::kHardwareLine)->setText(QString::fromStdString("HW " + hardwareIdText(record)));
 }
 
 void BoardPanel::SyncChanged(int state)

@@ -1,0 +1,63 @@
+#include "analog_readout.h"
+
+#include "link/text_format.h"
+
+namespace pelmora {
+namespace {
+
+constexpr AnalogReadout kReadouts[] = {
+    {1091, 2, 1016, 127.0F, "%.0f C", "Temperature", "Board"},
+    {1092, 3, 1016, 127.0F, "%.0f C", "Temperature", "BGA"},
+    {1088, 4, 245, 5.0F, "%.2f V", "Power", "5"},
+    {1089, 5, 245, 4.0F, "%.2f V", "Power", "4.0"},
+    {1051, 6, 245, 3.3F, "%.2f V", "Power", "3.3"},
+    {1052, 7, 245, 2.7F, "%.2f V", "Power", "2.7"},
+    // The rail labelled 1.5 is scaled by 1.2 V per 117 counts.
+    {1090, 8, 117, 1.2F, "%.2f V", "Power", "1.5"},
+};
+
+} // namespace
+
+std::string AnalogReadout::text(std::uint16_t raw) const
+{
+    const float ratio = static_cast<float>(raw) / static_cast<float>(rawFullScale);
+    const float value = fullScale * ratio;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    return strprintf(format, static_cast<double>(value));
+#pragma GCC diagnostic pop
+}
+
+std::span<const AnalogReadout> analogReadouts()
+{
+    return kReadouts;
+}
+
+std::optional<SynthLamp> litSynthLamp(std::uint8_t status)
+{
+    switch (status) {
+    case 0:
+        return SynthLamp::Low;
+    case 1:
+        return SynthLamp::Lock;
+    case 3:
+        return SynthLamp::High;
+    default:
+        return std::nullopt;
+    }
+}
+
+const char* synthLampName(SynthLamp lamp)
+{
+    switch (lamp) {
+    case SynthLamp::Low:
+        return "Low";
+    case SynthLamp::Lock:
+        return "Lock";
+    case SynthLamp::High:
+        return "High";
+    }
+    return "";
+}
+
+} // namespace pelmora

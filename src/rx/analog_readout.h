@@ -1,0 +1,50 @@
+#pragma once
+
+#include "link/protocol.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace pelmora {
+
+// One analog value as a panel shows it: a raw A/D count scaled so that
+// rawFullScale reads fullScale, printed with `format` into static text
+// controlId. `group` and `label` are the captions it is shown under.
+struct AnalogReadout {
+    int controlId;
+    std::size_t recordIndex; // value of the ADRecord
+    std::uint16_t rawFullScale;
+    float fullScale;
+    const char* format;
+    const char* group;
+    const char* label;
+
+    // Single-precision arithmetic, as the readout has always been computed.
+    [[nodiscard]] std::string text(std::uint16_t raw) const;
+};
+
+// The seven readouts both panels show: temperatures first, then the rails.
+[[nodiscard]] std::span<const AnalogReadout> analogReadouts();
+inline constexpr std::size_t kTemperatureReadouts = 2;
+
+// Value 9 of the record: the synthesizer band in the low byte, its status
+// code in the high byte.
+inline constexpr std::size_t kSynthRecordValue = 9;
+[[nodiscard]] constexpr int synthBandOf(const ADRecord& record)
+{
+    return record[kSynthRecordValue] & 0xFF;
+}
+[[nodiscard]] constexpr std::uint8_t synthStatusOf(const ADRecord& record)
+{
+    return static_cast<std::uint8_t>(record[kSynthRecordValue] >> 8);
+}
+
+// The "Synth Status" lamps; a status lights one of them or none.
+enum class SynthLamp { Low, Lock, High };
+[[nodiscard]] std::optional<SynthLamp> litSynthLamp(std::uint8_t status);
+[[nodiscard]] const char* synthLampName(SynthLamp lamp);
+
+} // namespace pelmora

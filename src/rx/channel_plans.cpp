@@ -1,0 +1,68 @@
+#include "channel_plans.h"
+
+namespace pelmora {
+namespace {
+
+constexpr Channel kWiGig[] = {
+    {"58.32 GHz", 19, 2},
+    {"60.48 GHz", 31, 4},
+    {"62.64 GHz", 3, 6},
+    {"64.80 GHz", 7, 7},
+};
+
+constexpr Channel k11aj[] = {
+    {"59.94 GHz", 16, 3},
+    {"61.02 GHz", 0, 4},
+    {"62.10 GHz", 2, 5},
+    {"63.18 GHz", 4, 6},
+};
+
+constexpr Channel k540MHz[] = {
+    {"57.24 GHz", 21, 1}, {"57.78 GHz", 20, 1}, {"58.32 GHz", 19, 2}, {"58.86 GHz", 18, 2},
+    {"59.40 GHz", 17, 3}, {"59.94 GHz", 16, 3}, {"60.48 GHz", 31, 4}, {"61.02 GHz", 0, 4},
+    {"61.56 GHz", 1, 5},  {"62.10 GHz", 2, 5},  {"62.64 GHz", 3, 6},  {"63.18 GHz", 4, 6},
+    {"63.72 GHz", 5, 7},  {"64.26 GHz", 6, 7},  {"64.80 GHz", 7, 7},
+};
+
+// Channel i: code i + 1, band i / 2.
+constexpr Channel k500MHz[] = {
+    {"57.0 GHz", 1, 0},  {"57.5 GHz", 2, 0},  {"58.0 GHz", 3, 1},  {"58.5 GHz", 4, 1},  {"59.0 GHz", 5, 2},
+    {"59.5 GHz", 6, 2},  {"60.0 GHz", 7, 3},  {"60.5 GHz", 8, 3},  {"61.0 GHz", 9, 4},  {"61.5 GHz", 10, 4},
+    {"62.0 GHz", 11, 5}, {"62.5 GHz", 12, 5}, {"63.0 GHz", 13, 6}, {"63.5 GHz", 14, 6}, {"64.0 GHz", 15, 7},
+};
+
+constexpr ChannelPlan kPlans[kPlanCount] = {
+    {kPlanWiGig, "IEEE 802.11ad WiGig", kWiGig},
+    {kPlan11aj, "IEEE 802.11aj", k11aj},
+    {kPlan540MHz, "540 MHz", k540MHz},
+    {kPlan500MHz, "500 MHz (Ext Ref 285.714 MHz)", k500MHz},
+};
+
+} // namespace
+
+std::span<const ChannelPlan, kPlanCount> channelPlans()
+{
+    return kPlans;
+}
+
+const ChannelPlan& planTable(int planId)
+{
+    for (const ChannelPlan& plan : kPlans)
+        if (plan.id == planId)
+            return plan;
+    return kPlans[0];
+}
+
+std::optional<ChannelHit> findChannel(const DetectRule& rule, std::uint8_t code, std::uint8_t band)
+{
+    for (std::size_t p = 0; p < kPlanCount; ++p) {
+        const std::span<const Channel> channels = kPlans[p].channels;
+        for (std::size_t i = 0; i < channels.size(); ++i) {
+            if (channels[i].code == code && (!rule.matchBand[p] || channels[i].band == band))
+                return ChannelHit{kPlans[p].id, static_cast<int>(i)};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace pelmora

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace pelmora {
+
+// One channel of a plan: its label, synthesizer frequency code and band.
+struct Channel {
+    const char* label;
+    std::uint8_t code;
+    std::uint8_t band;
+};
+
+// A channel plan, named by its radio button on both panels.
+struct ChannelPlan {
+    int id;
+    const char* name;
+    std::span<const Channel> channels;
+};
+
+inline constexpr int kPlanWiGig = 1280;
+inline constexpr int kPlan11aj = 1281;
+inline constexpr int kPlan540MHz = 1282;
+inline constexpr int kPlan500MHz = 1283;
+inline constexpr std::size_t kPlanCount = 4;
+
+// The four plans in radio order, which is also the order a read-back
+// frequency is searched in.
+[[nodiscard]] std::span<const ChannelPlan, kPlanCount> channelPlans();
+
+// The plan of a radio id; anything else (no radio checked) is WiGig.
+[[nodiscard]] const ChannelPlan& planTable(int planId);
+
+// How a panel finds the plan of a read-back frequency.
+struct DetectRule {
+    std::array<bool, kPlanCount> matchBand; // per plan: the band must match too
+    bool wiGigWhenNone;                     // no hit: show the WiGig plan, or leave all as it is
+};
+
+inline constexpr DetectRule kRxDetectRule{{false, false, true, false}, true};
+inline constexpr DetectRule kTxDetectRule{{false, false, false, false}, false};
+
+struct ChannelHit {
+    int planId;
+    int index;
+
+    bool operator==(const ChannelHit&) const = default;
+};
+
+// The first channel, plans in search order, with this code (and band where
+// the rule says so).
+[[nodiscard]] std::optional<ChannelHit> findChannel(const DetectRule& rule, std::uint8_t code,
+                                                    std::uint8_t band);
+
+} // namespace pelmora

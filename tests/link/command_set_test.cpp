@@ -1,5 +1,4 @@
-#include "recording_listener.h"
-#include "session_fixture.h"
+#include "detected_pair.h"
 
 #include <gtest/gtest.h>
 
@@ -10,24 +9,14 @@ using emu::BoardKind;
 using emu::FaultKind;
 using Bytes = std::vector<std::uint8_t>;
 
-// Faults start after discovery.
-constexpr double kFaultFromMs = 1000;
+constexpr double kFaultFromMs = DetectedPair::kFaultFromMs;
 
 constexpr SendImage kRows{0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17,
                           0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e};
 
-// A receiver at #0 and a transmitter at #1, detected, the wire log emptied.
-class CommandSet : public ::testing::Test {
+class CommandSet : public ::testing::Test, protected DetectedPair {
 protected:
-    explicit CommandSet(std::vector<emu::BoardFault> faults = {})
-        : bench(simulate({BoardKind::Receiver, BoardKind::Transmitter}, std::move(faults))),
-          session(*bench.backend, bench.context(), kDefaultControllerVendorId)
-    {
-        session.DetectControllers();
-        session.setListener(eCT_RX, &rx);
-        session.setListener(eCT_TX, &tx);
-        (void)bench.takeWire();
-    }
+    explicit CommandSet(std::vector<emu::BoardFault> faults = {}) : DetectedPair(std::move(faults)) {}
 
     static Bytes report(const std::string& head, std::uint8_t fill = 0)
     {
@@ -35,11 +24,6 @@ protected:
         bytes.resize(kReportSize, fill);
         return bytes;
     }
-
-    VirtualBench bench;
-    ControllerSession session;
-    RecordingListener rx;
-    RecordingListener tx;
 };
 
 TEST_F(CommandSet, QueriesWriteKindOneAndTheirCode)
@@ -159,10 +143,7 @@ struct FailureCase {
 
 class FailingReceiver : public CommandSet, public ::testing::WithParamInterface<FailureCase> {
 protected:
-    FailingReceiver() : CommandSet({{0, {GetParam().fault, kFaultFromMs}}})
-    {
-        bench.clock.sleepMs(kFaultFromMs);
-    }
+    FailingReceiver() : CommandSet({{0, {GetParam().fault, kFaultFromMs}}}) {}
 };
 
 TEST_P(FailingReceiver, ReportsAndHandsNothingOn)
@@ -228,10 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class SilentReceiver : public CommandSet {
 protected:
-    SilentReceiver() : CommandSet({{0, {FaultKind::Silent, kFaultFromMs}}})
-    {
-        bench.clock.sleepMs(kFaultFromMs);
-    }
+    SilentReceiver() : CommandSet({{0, {FaultKind::Silent, kFaultFromMs}}}) {}
 };
 
 TEST_F(SilentReceiver, ReadDirtyHandsOnFalseAfterAFailure)
@@ -250,7 +228,7 @@ TEST_F(SilentReceiver, TheTransmitterIsUnaffected)
 
 class LateReceiver : public CommandSet {
 protected:
-    LateReceiver() : CommandSet({{0, {FaultKind::Late, kFaultFromMs}}}) { bench.clock.sleepMs(kFaultFromMs); }
+    LateReceiver() : CommandSet({{0, {FaultKind::Late, kFaultFromMs}}}) {}
 };
 
 TEST_F(LateReceiver, ALateReplyIsReadByTheNextQueryAndRejected)
@@ -269,10 +247,7 @@ TEST_F(LateReceiver, ALateReplyIsReadByTheNextQueryAndRejected)
 
 class UnpluggedReceiver : public CommandSet {
 protected:
-    UnpluggedReceiver() : CommandSet({{0, {FaultKind::Unplug, kFaultFromMs}}})
-    {
-        bench.clock.sleepMs(kFaultFromMs);
-    }
+    UnpluggedReceiver() : CommandSet({{0, {FaultKind::Unplug, kFaultFromMs}}}) {}
 };
 
 TEST_F(UnpluggedReceiver, AfterAFailedWriteTheHandleStaysClosed)

@@ -1,5 +1,4 @@
-#include "recording_listener.h"
-#include "session_fixture.h"
+#include "detected_pair.h"
 
 #include <gtest/gtest.h>
 
@@ -9,25 +8,11 @@ namespace {
 using emu::BoardKind;
 using emu::FaultKind;
 
-constexpr double kFaultFromMs = 1000;
+constexpr double kFaultFromMs = DetectedPair::kFaultFromMs;
 
-class Poll : public ::testing::Test {
+class Poll : public ::testing::Test, protected DetectedPair {
 protected:
-    explicit Poll(std::vector<emu::BoardFault> faults = {})
-        : bench(simulate({BoardKind::Receiver, BoardKind::Transmitter}, std::move(faults))),
-          session(*bench.backend, bench.context(), kDefaultControllerVendorId)
-    {
-        session.DetectControllers();
-        session.setListener(eCT_RX, &rx);
-        session.setListener(eCT_TX, &tx);
-        bench.clock.sleepMs(kFaultFromMs);
-        (void)bench.takeWire();
-    }
-
-    VirtualBench bench;
-    ControllerSession session;
-    RecordingListener rx;
-    RecordingListener tx;
+    explicit Poll(std::vector<emu::BoardFault> faults = {}) : DetectedPair(std::move(faults)) {}
 };
 
 TEST_F(Poll, EveryTickReadsEachBoardsAnalogRecord)

@@ -102,6 +102,29 @@ bool BoardPort::powerCycle()
     return true;
 }
 
+std::optional<VideoSkews> BoardPort::readVideoSkews()
+{
+    if (!m_firmware || unplugged(m_clock.nowMs()))
+        return std::nullopt;
+    return m_firmware->videoSkews();
+}
+
+bool BoardPort::writeVideoSkews(const VideoSkews& skews)
+{
+    if (!m_firmware || unplugged(m_clock.nowMs()) || !m_firmware->setVideoSkews(skews))
+        return false;
+    persist();
+    return true;
+}
+
+bool BoardPort::saveVideoSkews()
+{
+    if (!m_firmware || unplugged(m_clock.nowMs()) || !m_firmware->saveVideoSkews())
+        return false;
+    persist();
+    return true;
+}
+
 void BoardPort::persist()
 {
     if (m_stateDirectory && m_firmware)

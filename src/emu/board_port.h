@@ -49,6 +49,13 @@ public:
     // False for a device without our firmware.
     [[nodiscard]] bool powerCycle();
 
+    // The video skews, past the report protocol. Each fails while the
+    // controller is unplugged or on a board without a video interface;
+    // changes are kept like the rows.
+    [[nodiscard]] std::optional<VideoSkews> readVideoSkews();
+    [[nodiscard]] bool writeVideoSkews(const VideoSkews& skews);
+    [[nodiscard]] bool saveVideoSkews();
+
     [[nodiscard]] const HidInterfaceInfo& info() const { return m_info; }
     [[nodiscard]] const VirtualBoard* firmware() const { return m_firmware ? &*m_firmware : nullptr; }
 

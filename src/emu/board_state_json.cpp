@@ -42,15 +42,33 @@ std::optional<wire::Rows> rowsFromHex(const json& value)
     return rows;
 }
 
+// Twelve counts from 0 to kMaxVideoSkew.
+std::optional<VideoSkews> skewsFromJson(const json& value)
+{
+    if (!value.is_array() || value.size() != kVideoSkewCount)
+        return std::nullopt;
+    VideoSkews skews{};
+    for (std::size_t i = 0; i < kVideoSkewCount; ++i) {
+        if (!value[i].is_number_unsigned() || value[i].get<std::uint64_t>() > kMaxVideoSkew)
+            return std::nullopt;
+        skews[i] = static_cast<std::uint16_t>(value[i].get<std::uint64_t>());
+    }
+    return skews;
+}
+
 } // namespace
 
 std::string boardStateToJson(const BoardState& state)
 {
-    const json document = {
+    json document = {
         {"rows", rowsToHex(state.rows)},           {"autoBand", state.autoBand},
         {"savedRows", rowsToHex(state.savedRows)}, {"savedAutoBand", state.savedAutoBand},
         {"resetCount", state.resetCount},
     };
+    if (state.video) {
+        document["videoSkews"] = state.video->live;
+        document["savedVideoSkews"] = state.video->saved;
+    }
     return document.dump(2) + "\n";
 }
 
@@ -71,8 +89,20 @@ Result<BoardState> boardStateFromJson(std::string_view text)
     if (!count.is_number_unsigned() || count.get<std::uint64_t>() > 255)
         return {std::nullopt, "\"resetCount\" must be a number from 0 to 255"};
 
+    // Files written before the skews were kept have neither field.
+    std::optional<VideoSkewState> video;
+    if (document.contains("videoSkews") || document.contains("savedVideoSkews")) {
+        const auto live = skewsFromJson(field("videoSkews"));
+        const auto saved = skewsFromJson(field("savedVideoSkews"));
+        if (!live || !saved)
+            return {std::nullopt,
+                    "\"videoSkews\" and \"savedVideoSkews\" must each be 12 numbers from 0 to " +
+                        std::to_string(kMaxVideoSkew)};
+        video = VideoSkewState{*live, *saved};
+    }
+
     return {BoardState{*rows, field("autoBand").get<bool>(), *savedRows, field("savedAutoBand").get<bool>(),
-                       static_cast<std::uint8_t>(count.get<std::uint64_t>())},
+                       static_cast<std::uint8_t>(count.get<std::uint64_t>()), video},
             {}};
 }
 

@@ -132,6 +132,21 @@ bool VirtualBackend::powerCycle(std::size_t board)
     return board < m_ports.size() && m_ports[board]->powerCycle();
 }
 
+std::optional<VideoSkews> VirtualBackend::readVideoSkews(std::size_t board)
+{
+    return board < m_ports.size() ? m_ports[board]->readVideoSkews() : std::nullopt;
+}
+
+bool VirtualBackend::writeVideoSkews(std::size_t board, const VideoSkews& skews)
+{
+    return board < m_ports.size() && m_ports[board]->writeVideoSkews(skews);
+}
+
+bool VirtualBackend::saveVideoSkews(std::size_t board)
+{
+    return board < m_ports.size() && m_ports[board]->saveVideoSkews();
+}
+
 const VirtualBoard* VirtualBackend::board(std::size_t index) const
 {
     return index < m_ports.size() ? m_ports[index]->firmware() : nullptr;

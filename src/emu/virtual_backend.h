@@ -49,6 +49,13 @@ public:
     // reset counted, reports in flight lost. False for a board without our firmware.
     [[nodiscard]] bool powerCycle(std::size_t board);
 
+    // A board's video skews, as the maker's video library reaches them (not
+    // through reports). Each fails for a position without a board that has a
+    // video interface, and while that board's controller is unplugged.
+    [[nodiscard]] std::optional<VideoSkews> readVideoSkews(std::size_t board);
+    [[nodiscard]] bool writeVideoSkews(std::size_t board, const VideoSkews& skews);
+    [[nodiscard]] bool saveVideoSkews(std::size_t board);
+
     [[nodiscard]] std::size_t boardCount() const { return m_ports.size(); }
     // The firmware at a position; null for another vendor's device.
     [[nodiscard]] const VirtualBoard* board(std::size_t index) const;

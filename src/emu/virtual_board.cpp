@@ -15,6 +15,10 @@ constexpr wire::Rows kReceiverRows{0x00, 0x00, 0x00, 0x03, 0x9E, 0x0F, 0xC7, 0x9
 constexpr wire::Rows kTransmitterRows{0x00, 0x00, 0xF0, 0x1F, 0xFE, 0xF4, 0xFF, 0x0F,
                                       0x3F, 0x88, 0xF0, 0x01, 0xEF, 0x80, 0x70};
 
+// A new transmitter's skews, HD then SD: SDI clock, SDI data, I, I-Bar, Q,
+// Q-Bar, in 5 ps steps.
+constexpr VideoSkews kFactoryVideoSkews{60, 80, 100, 120, 100, 120, 60, 80, 100, 120, 100, 120};
+
 // Row 15 cannot be written; ours always reads 0x00.
 constexpr std::uint8_t kRow15 = 0x00;
 
@@ -66,12 +70,21 @@ VirtualBoard::VirtualBoard(BoardKind kind, std::size_t position, const BoardStat
     : m_kind(kind), m_position(position), m_state(state), m_analog(position)
 {
     assert(kind != BoardKind::Other && "boards of another vendor have no firmware of ours");
+    // Only a transmitter has a video interface; one whose state file predates
+    // the skews starts with the factory ones.
+    if (kind != BoardKind::Transmitter)
+        m_state.video.reset();
+    else if (!m_state.video)
+        m_state.video = factoryState(kind).video;
 }
 
 BoardState VirtualBoard::factoryState(BoardKind kind)
 {
     const auto& rows = identity(kind).factoryRows;
-    return {rows, true, rows, true, 1};
+    BoardState state{rows, true, rows, true, 1, std::nullopt};
+    if (kind == BoardKind::Transmitter)
+        state.video = VideoSkewState{kFactoryVideoSkews, kFactoryVideoSkews};
+    return state;
 }
 
 bool VirtualBoard::dirty() const
@@ -82,7 +95,32 @@ bool VirtualBoard::dirty() const
 void VirtualBoard::powerCycle()
 {
     restoreSaved();
+    if (m_state.video)
+        m_state.video->live = m_state.video->saved;
     ++m_state.resetCount;
+}
+
+std::optional<VideoSkews> VirtualBoard::videoSkews() const
+{
+    if (!m_state.video)
+        return std::nullopt;
+    return m_state.video->live;
+}
+
+bool VirtualBoard::setVideoSkews(const VideoSkews& skews)
+{
+    if (!m_state.video || std::ranges::any_of(skews, [](std::uint16_t skew) { return skew > kMaxVideoSkew; }))
+        return false;
+    m_state.video->live = skews;
+    return true;
+}
+
+bool VirtualBoard::saveVideoSkews()
+{
+    if (!m_state.video)
+        return false;
+    m_state.video->saved = m_state.video->live;
+    return true;
 }
 
 void VirtualBoard::restoreSaved()

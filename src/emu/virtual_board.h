@@ -4,6 +4,7 @@
 #include "emu/board_kind.h"
 #include "emu/wire.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -11,14 +12,30 @@
 
 namespace pelmora::emu {
 
+// The transmitter board's video interface: twelve skews in 5 ps steps. The
+// maker's video library reaches them past the report protocol.
+inline constexpr std::size_t kVideoSkewCount = 12;
+inline constexpr std::uint16_t kMaxVideoSkew = 500; // 2500 ps
+using VideoSkews = std::array<std::uint16_t, kVideoSkewCount>;
+
+// The skews in use and their non-volatile copy, which a power-on loads.
+struct VideoSkewState {
+    VideoSkews live{};
+    VideoSkews saved{};
+
+    bool operator==(const VideoSkewState&) const = default;
+};
+
 // What a powered board keeps between runs of the program: the chip's rows and
-// automatic-band flag, and the controller's non-volatile copy of both.
+// automatic-band flag, and the controller's non-volatile copy of both; on a
+// transmitter also the video skews.
 struct BoardState {
     wire::Rows rows{};
     bool autoBand = true;
     wire::Rows savedRows{};
     bool savedAutoBand = true;
-    std::uint8_t resetCount = 1; // power-ons; the firmware's counter is one byte
+    std::uint8_t resetCount = 1;         // power-ons; the firmware's counter is one byte
+    std::optional<VideoSkewState> video; // transmitters only
 
     bool operator==(const BoardState&) const = default;
 };
@@ -38,9 +55,19 @@ public:
     // firmware does not know.
     [[nodiscard]] std::optional<wire::Report> handle(std::span<const std::uint8_t> request, double nowMs);
 
-    // Off and on: the chip gets the non-volatile rows and flag again.
+    // Off and on: the chip gets the non-volatile rows and flag again, the
+    // video interface its non-volatile skews.
     void powerCycle();
 
+    // Nothing on a board without a video interface.
+    [[nodiscard]] std::optional<VideoSkews> videoSkews() const;
+    // False without a video interface or for a skew beyond kMaxVideoSkew,
+    // which changes nothing.
+    [[nodiscard]] bool setVideoSkews(const VideoSkews& skews);
+    // Keeps the skews in use in non-volatile memory.
+    [[nodiscard]] bool saveVideoSkews();
+
+    [[nodiscard]] BoardKind kind() const { return m_kind; }
     [[nodiscard]] const BoardState& state() const { return m_state; }
     [[nodiscard]] bool dirty() const;
 

@@ -11,6 +11,8 @@ TEST(BoardStateJson, RoundTrips)
     state.rows[3] = 0xAB;
     state.autoBand = false;
     state.resetCount = 200;
+    state.video->live[11] = 500;
+    state.video->saved[0] = 0;
     const auto parsed = boardStateFromJson(boardStateToJson(state));
     ASSERT_TRUE(parsed.value) << parsed.error;
     EXPECT_EQ(*parsed.value, state);
@@ -41,6 +43,35 @@ TEST(BoardStateJson, RejectsMalformedFiles)
         const auto parsed = boardStateFromJson(text);
         EXPECT_FALSE(parsed.value) << text;
         EXPECT_FALSE(parsed.error.empty()) << text;
+    }
+}
+
+TEST(BoardStateJson, VideoSkewsAreOptionalButCheckedWhenPresent)
+{
+    const std::string head = R"({"rows": "00 00 00 03 9E 0F C7 90 E0 00 F0 01 5F 80 75", "autoBand": true,
+        "savedRows": "00 00 00 03 9E 0F C7 90 E0 00 F0 01 5F 80 75", "savedAutoBand": true, "resetCount": 1)";
+    const auto parsedOld = boardStateFromJson(head + "}");
+    ASSERT_TRUE(parsedOld.value) << "files from before the skews still load: " << parsedOld.error;
+    EXPECT_FALSE(parsedOld.value->video);
+
+    const std::string twelve = "[0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 500]";
+    const auto parsed =
+        boardStateFromJson(head + R"(, "videoSkews": )" + twelve + R"(, "savedVideoSkews": )" + twelve + "}");
+    ASSERT_TRUE(parsed.value) << parsed.error;
+    ASSERT_TRUE(parsed.value->video);
+    EXPECT_EQ(parsed.value->video->live[11], 500);
+
+    const std::string bad[] = {
+        R"(, "videoSkews": )" + twelve, // one list only
+        R"(, "videoSkews": [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10], "savedVideoSkews": )" + twelve, // eleven
+        R"(, "videoSkews": [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 501], "savedVideoSkews": )" + twelve,
+        R"(, "videoSkews": [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, -1], "savedVideoSkews": )" + twelve,
+        R"(, "videoSkews": "0 1 2", "savedVideoSkews": )" + twelve,
+    };
+    for (const auto& tail : bad) {
+        const auto rejected = boardStateFromJson(head + tail + "}");
+        EXPECT_FALSE(rejected.value) << tail;
+        EXPECT_NE(rejected.error.find("videoSkews"), std::string::npos) << tail;
     }
 }
 

@@ -91,6 +91,26 @@ TEST_F(StateDirectoryTest, BoardsKeepTheirStateAcrossRuns)
     EXPECT_TRUE(fourth->takeWarnings().empty());
 }
 
+TEST_F(StateDirectoryTest, TransmitterKeepsItsVideoSkewsAcrossRuns)
+{
+    VideoSkews live{};
+    live[0] = 11;
+    VideoSkews saved{};
+    saved[0] = 22;
+    {
+        auto first = open();
+        ASSERT_TRUE(first->writeVideoSkews(1, saved));
+        ASSERT_TRUE(first->saveVideoSkews(1));
+        ASSERT_TRUE(first->writeVideoSkews(1, live));
+    }
+    auto second = open();
+    EXPECT_EQ(second->readVideoSkews(1), live);
+    ASSERT_TRUE(second->powerCycle(1));
+    EXPECT_EQ(second->readVideoSkews(1), saved);
+    EXPECT_FALSE(second->readVideoSkews(0)) << "the receiver has no video interface";
+    EXPECT_FALSE(std::filesystem::exists(dir / "board-0-rx.json"));
+}
+
 TEST_F(StateDirectoryTest, SecondProgramIsRefusedWhileTheFirstRuns)
 {
     auto first = open();

@@ -158,6 +158,25 @@ TEST_F(VirtualBackendTest, ForeignDeviceOpensButNeverAnswers)
     EXPECT_EQ(backend->board(0), nullptr);
 }
 
+TEST_F(VirtualBackendTest, VideoSkewsFailWhereThereIsNoTransmitterOrItIsUnplugged)
+{
+    auto backend = make({{BoardKind::Receiver, BoardKind::Transmitter, BoardKind::Other},
+                         {{1, {FaultKind::Unplug, 1000}}},
+                         std::nullopt});
+    const VideoSkews skews{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    for (std::size_t board : {0u, 2u, 3u}) {
+        EXPECT_FALSE(backend->readVideoSkews(board)) << board;
+        EXPECT_FALSE(backend->writeVideoSkews(board, skews)) << board;
+        EXPECT_FALSE(backend->saveVideoSkews(board)) << board;
+    }
+    ASSERT_TRUE(backend->writeVideoSkews(1, skews));
+    EXPECT_EQ(backend->readVideoSkews(1), skews);
+    clock.sleepMs(1000);
+    EXPECT_FALSE(backend->readVideoSkews(1));
+    EXPECT_FALSE(backend->writeVideoSkews(1, skews));
+    EXPECT_FALSE(backend->saveVideoSkews(1));
+}
+
 TEST_F(VirtualBackendTest, RefusesAFaultOnAMissingBoard)
 {
     const auto created =

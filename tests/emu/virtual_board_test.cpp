@@ -167,5 +167,45 @@ TEST(VirtualBoard, PowerCycleReloadsAndCountsInOneByte)
     EXPECT_EQ(query(board, 0x0A), reply(0x0A, {1}));
 }
 
+TEST(VirtualBoard, OnlyTheTransmitterHasVideoSkews)
+{
+    EXPECT_FALSE(factoryBoard(BoardKind::Receiver).videoSkews());
+    EXPECT_FALSE(factoryBoard(BoardKind::Unknown).videoSkews());
+    auto receiver = factoryBoard(BoardKind::Receiver);
+    EXPECT_FALSE(receiver.setVideoSkews({}));
+    EXPECT_FALSE(receiver.saveVideoSkews());
+
+    BoardState old = VirtualBoard::factoryState(BoardKind::Transmitter);
+    old.video.reset(); // a state file from before the skews were kept
+    EXPECT_EQ(VirtualBoard(BoardKind::Transmitter, 0, old).state(),
+              VirtualBoard::factoryState(BoardKind::Transmitter));
+}
+
+TEST(VirtualBoard, VideoSkewsChangeLiveAndPowerOnFromTheSavedCopy)
+{
+    auto board = factoryBoard(BoardKind::Transmitter);
+    const VideoSkews factory = *board.videoSkews();
+    VideoSkews saved{};
+    saved.fill(500);
+    ASSERT_TRUE(board.setVideoSkews(saved));
+    ASSERT_TRUE(board.saveVideoSkews());
+    VideoSkews edited{};
+    edited[2] = 7;
+    ASSERT_TRUE(board.setVideoSkews(edited));
+    EXPECT_EQ(board.videoSkews(), edited);
+    EXPECT_EQ(query(board, 0x09), reply(0x09, {0})) << "the rows' dirty flag ignores the skews";
+
+    VideoSkews tooLong = edited;
+    tooLong[11] = 501;
+    EXPECT_FALSE(board.setVideoSkews(tooLong));
+    EXPECT_EQ(board.videoSkews(), edited) << "a refused write changes nothing";
+
+    act(board, 0x08); // reloading the rows leaves the skews alone
+    EXPECT_EQ(board.videoSkews(), edited);
+    board.powerCycle();
+    EXPECT_EQ(board.videoSkews(), saved);
+    EXPECT_NE(saved, factory);
+}
+
 } // namespace
 } // namespace pelmora::emu

@@ -26,28 +26,28 @@ struct Column {
 };
 
 // Both columns as the receiver's editor places them.
-constexpr Column kToBeWritten{"To Be Written",
-                              145,
-                              79,
-                              95,
-                              266,
-                              188,
-                              93,
-                              kRowCount,
-                              regedit_id::toBeWrittenCell,
-                              189,
-                              regedit_id::kToBeWrittenChecksum};
-constexpr Column kReadout{"Readout",
-                          253,
-                          78,
-                          91,
-                          275,
-                          297,
-                          92,
-                          kRowImageSize,
-                          regedit_id::readoutCell,
-                          297,
-                          regedit_id::kReadoutChecksum};
+constexpr Column kToBeWritten{.title = "To Be Written",
+                              .boxX = 145,
+                              .boxY = 79,
+                              .boxW = 95,
+                              .boxH = 266,
+                              .cellX = 188,
+                              .firstCellY = 93,
+                              .rows = kRowCount,
+                              .cellId = regedit_id::toBeWrittenCell,
+                              .checksumX = 189,
+                              .checksumId = regedit_id::kToBeWrittenChecksum};
+constexpr Column kReadout{.title = "Readout",
+                          .boxX = 253,
+                          .boxY = 78,
+                          .boxW = 91,
+                          .boxH = 275,
+                          .cellX = 297,
+                          .firstCellY = 92,
+                          .rows = kRowImageSize,
+                          .cellId = regedit_id::readoutCell,
+                          .checksumX = 297,
+                          .checksumId = regedit_id::kReadoutChecksum};
 constexpr int kChecksumY = 360;
 
 void addColumn(std::vector<ControlSpec>& controls, const Column& column, int drop)

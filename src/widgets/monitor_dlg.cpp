@@ -2,6 +2,8 @@
 
 #include <QProgressBar>
 
+#include <iterator>
+
 namespace pelmora {
 
 namespace {
@@ -42,6 +44,13 @@ MonitorDlg::MonitorDlg(QWidget* owner) : TemplateDialog(monitorTemplate(), owner
     move(40, 40);
     for (const Bar& bar : kBars)
         control<QProgressBar>(bar.id)->setValue(bar.initial);
+}
+
+void MonitorDlg::ADValuesRcvd(const ADRecord& record)
+{
+    // Bar i shows value i: its low byte scaled from 0..255 to 0..100.
+    for (std::size_t i = 0; i < std::size(kBars); ++i)
+        control<QProgressBar>(kBars[i].id)->setValue((record[i] & 0xFF) * 100 / 255);
 }
 
 } // namespace pelmora

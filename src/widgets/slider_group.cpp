@@ -58,17 +58,6 @@ bool CSliderGroup::SetMaxPos(int maxPos)
     return true;
 }
 
-void CSliderGroup::FormatValue(int value, QString& text) const
-{
-    text = QString::number(value);
-}
-
-void CSliderGroup::FormatText(int value, QString& text) const
-{
-    // The default, not whatever a derived group made of FormatValue.
-    CSliderGroup::FormatValue(value, text);
-}
-
 void fillList(QComboBox& combo, const QStringList& labels)
 {
     combo.clear();

@@ -40,10 +40,6 @@ public:
     // its position where it still fits.
     bool SetMaxPos(int maxPos);
 
-    // Hooks for derived groups; "%d" by default.
-    virtual void FormatValue(int value, QString& text) const;
-    virtual void FormatText(int value, QString& text) const;
-
     [[nodiscard]] bool attached() const { return m_attached; }
     [[nodiscard]] QWidget* owner() const { return m_owner; }
     [[nodiscard]] int minPos() const { return m_minPos; }

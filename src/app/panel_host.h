@@ -6,6 +6,8 @@
 
 namespace pelmora {
 
+class BoardPanel;
+
 // The main window's controller commands as the panels see them. Panels never
 // touch a controller themselves.
 class PanelHost {
@@ -19,6 +21,8 @@ public:
     virtual std::uint16_t getAutoSynthBand(ChipType chip) = 0;
     virtual void setAutoSynthBand(ChipType chip, std::uint8_t value) = 0;
     virtual std::uint16_t getResetCount(ChipType chip) = 0;
+    // A board's panel, through which the other panel reaches it (Sync).
+    virtual BoardPanel* panel(ChipType chip) = 0;
 };
 
 } // namespace pelmora

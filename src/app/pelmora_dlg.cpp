@@ -57,9 +57,9 @@ CPelmoraDlg::~CPelmoraDlg()
 void CPelmoraDlg::InitSession()
 {
     m_session.DetectControllers();
-    m_pRxCtrlDlg = new RxCtrlDlg(m_env.traces, this);
+    m_pRxCtrlDlg = new RxCtrlDlg(m_env.prompter, m_env.traces, this);
     m_pRxCtrlDlg->m_pMainDlg = this;
-    m_pTxCtrlDlg = new TxCtrlDlg(m_env.traces, this);
+    m_pTxCtrlDlg = new TxCtrlDlg(m_env.prompter, m_env.traces, this);
     m_pTxCtrlDlg->m_pMainDlg = this;
     m_pMonitorDlg = new MonitorDlg(this);
     m_rxRoute = std::make_unique<PanelRoute>(*m_pRxCtrlDlg);
@@ -178,6 +178,10 @@ void CPelmoraDlg::setAutoSynthBand(ChipType chip, std::uint8_t value)
 std::uint16_t CPelmoraDlg::getResetCount(ChipType chip)
 {
     return m_session.getResetCount(chip);
+}
+BoardPanel* CPelmoraDlg::panel(ChipType chip)
+{
+    return chip == eCT_RX ? static_cast<BoardPanel*>(m_pRxCtrlDlg) : m_pTxCtrlDlg;
 }
 void CPelmoraDlg::ReadSerialNumber(ChipType chip)
 {

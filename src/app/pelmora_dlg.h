@@ -60,6 +60,7 @@ public:
     std::uint16_t getAutoSynthBand(ChipType chip) override;
     void setAutoSynthBand(ChipType chip, std::uint8_t value) override;
     std::uint16_t getResetCount(ChipType chip) override;
+    BoardPanel* panel(ChipType chip) override;
     void ReadSerialNumber(ChipType chip);
     void ReadFirmwareVersion(ChipType chip);
 

@@ -1,15 +1,41 @@
 #pragma once
 
+#include "rx/rx_register_fields.h"
 #include "widgets/board_panel.h"
 
 namespace pelmora {
 
-// The receiver control panel.
+// The receiver control panel, dialog 107.
 class RxCtrlDlg : public BoardPanel {
     Q_OBJECT
 
 public:
-    RxCtrlDlg(TraceSink& traces, QWidget* owner);
+    static constexpr int kRxPower = 1039;
+
+    RxCtrlDlg(Prompter& prompter, TraceSink& traces, QWidget* owner);
+
+    void SetNormalOpConstants() override;
+
+    // False only while a channel chosen here is being echoed by the
+    // transmitter panel.
+    static bool s_rxSyncArmed;
+
+protected:
+    void MapRegsToRows() override;
+    void MapRowsToRegs() override;
+    void showPower() override;
+    void onCommand(int id) override;
+
+private:
+    TraceSink& m_traces;
+    RxRegisterFields m_fields;
+    CSliderGroup m_ifFilterQGroup;
+    CSliderGroup m_ifAttenGroup;
+    CSliderGroup m_bbAttenGroup;
+    CSliderGroup m_iAttenFineGroup;
+    CSliderGroup m_qAttenFineGroup;
+    CSliderGroup m_bbFilterHiGroup;
+    CSliderGroup m_bbFilterLoGroup;
 };
 
 } // namespace pelmora

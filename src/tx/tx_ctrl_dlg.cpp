@@ -1,12 +1,70 @@
 #include "tx_ctrl_dlg.h"
 
-#include "widgets/board_panel_template.h"
+#include "tx/tx_panel_template.h"
+
+#include <QRadioButton>
 
 namespace pelmora {
 
-TxCtrlDlg::TxCtrlDlg(TraceSink& traces, QWidget* owner)
-    : BoardPanel(eCT_TX, boardPanelTemplate(108, "Tx Controls", {}), traces, owner)
+bool TxCtrlDlg::s_txSyncArmed = true;
+
+TxCtrlDlg::TxCtrlDlg(Prompter& prompter, TraceSink& traces, QWidget* owner)
+    : BoardPanel(eCT_TX, txPanelTemplate(), kTxPanelTraits, prompter, traces, owner)
 {
+    // The window exists from construction on, so the panel starts from the
+    // normal-operation values itself.
+    SetNormalOpConstants();
+
+    constexpr bool inverted = true;
+    TxRegisterFields& f = m_fields;
+    startUp(
+        {
+            ListSetting{&m_ifFilterQGroup, 1040, 1044, inverted, 1, kIfFilterQTable, &f.ifFilterQ, nullptr,
+                        "Invalid IF Filter Q value encountered"},
+            ListSetting{&m_ifAttenGroup, 1042, 1045, inverted, 5, kIfAttenTable, &f.ifAtten, nullptr,
+                        "Invalid IF Attenuation value encountered"},
+            RadioPair{1073, 1054, &f.fmOn},
+            SynthSettings{},
+        },
+        {&f.synthFreq, &f.synthBand, &f.autoBand});
+}
+
+void TxCtrlDlg::SetNormalOpConstants()
+{
+    pelmora::SetNormalOpConstants(m_fields);
+}
+
+void TxCtrlDlg::MapRegsToRows()
+{
+    pelmora::MapRegsToRows(m_fields, m_sendImage);
+}
+
+void TxCtrlDlg::MapRowsToRegs()
+{
+    pelmora::MapRowsToRegs(receivedImage(), m_fields);
+}
+
+// "Auto" is left as it is.
+void TxCtrlDlg::showPower()
+{
+    const bool on = powerDownClear(txFieldTable(), m_fields);
+    setRadioChecked(kPowerOn, on);
+    setRadioChecked(kPowerOff, !on);
+}
+
+void TxCtrlDlg::onCommand(int id)
+{
+    if (id != kPowerOn && id != kPowerOff) {
+        if (id != kPowerAuto)
+            BoardPanel::onCommand(id);
+        return;
+    }
+    if (control<QRadioButton>(id)->isChecked()) {
+        setRadioChecked(id == kPowerOn ? kPowerOff : kPowerOn, false);
+        setRadioChecked(kPowerAuto, false);
+        setPowerDown(txFieldTable(), m_fields, id == kPowerOff);
+    }
+    CommitFields();
 }
 
 } // namespace pelmora

@@ -1,15 +1,37 @@
 #pragma once
 
+#include "tx/tx_register_fields.h"
 #include "widgets/board_panel.h"
 
 namespace pelmora {
 
-// The transmitter control panel.
+// The transmitter control panel, dialog 108.
 class TxCtrlDlg : public BoardPanel {
     Q_OBJECT
 
 public:
-    TxCtrlDlg(TraceSink& traces, QWidget* owner);
+    static constexpr int kPowerOn = 1142;
+    static constexpr int kPowerOff = 1143;
+    static constexpr int kPowerAuto = 1144; // hidden; does nothing
+
+    TxCtrlDlg(Prompter& prompter, TraceSink& traces, QWidget* owner);
+
+    void SetNormalOpConstants() override;
+
+    // False only while a channel chosen here is being echoed by the
+    // receiver panel.
+    static bool s_txSyncArmed;
+
+protected:
+    void MapRegsToRows() override;
+    void MapRowsToRegs() override;
+    void showPower() override;
+    void onCommand(int id) override;
+
+private:
+    TxRegisterFields m_fields;
+    CSliderGroup m_ifFilterQGroup;
+    CSliderGroup m_ifAttenGroup;
 };
 
 } // namespace pelmora

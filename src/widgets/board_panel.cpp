@@ -3,24 +3,47 @@
 #include "link/records.h"
 #include "link/sinks.h"
 #include "link/text_format.h"
+#include "regedit/register_editor.h"
+#include "regedit/run_register_editor.h"
+#include "ui/prompter.h"
+#include "widgets/led.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace pelmora {
 
-BoardPanel::BoardPanel(ChipType chip, const DialogTemplate& dialog, TraceSink& traces, QWidget* owner)
-    : TemplateDialog(dialog, owner), m_chip(chip), m_traces(traces)
+BoardPanel::BoardPanel(ChipType chip, const DialogTemplate& dialog, const BoardPanelTraits& traits,
+                       Prompter& prompter, TraceSink& traces, QWidget* owner)
+    : TemplateDialog(dialog, owner, createLedControl), m_chip(chip), m_traits(traits), m_prompter(prompter),
+      m_traces(traces), m_status(*this, traits.ids.bandText, traits.statusOrder)
 {
     control<QPushButton>(panel_id::kSave)->setEnabled(false);
+}
+
+void BoardPanel::startUp(std::vector<PanelSetting> settings, SynthFields synth)
+{
+    m_settings = std::move(settings);
+    m_synth = synth;
+    MapRegsToRows();
+    for (const PanelSetting& setting : m_settings)
+        bindSetting(setting);
+    bindSynth();
 }
 
 void BoardPanel::ChipRowsRcvd(const RowImage& rows)
 {
     m_traces.trace("CPelmoraDlg::ChipRowsRcvd " + traceBytes(rows) + "\n\n");
     m_receivedImage = rows;
-    rowsReceived();
+    if (m_pRegEditor) {
+        m_pRegEditor->ShowReadout(m_receivedImage);
+        return;
+    }
+    MapRowsToRegs();
+    ShowFields();
 }
 
 void BoardPanel::FirmwareVersionRcvd(const FirmwareVersionRecord& r)
@@ -33,6 +56,11 @@ void BoardPanel::FirmwareVersionRcvd(const FirmwareVersionRecord& r)
 void BoardPanel::SetSoftwareVersion(const QString& version)
 {
     control<QLabel>(panel_id::kSoftwareLine)->setText(QStringLiteral("SW %1").arg(version));
+}
+
+void BoardPanel::ADValuesRcvd(const ADRecord& record)
+{
+    m_status.update(record);
 }
 
 void BoardPanel::SerialNumberRcvd(const SerialNumberRecord& record)
@@ -50,17 +78,9 @@ void BoardPanel::DirtyRcvd(bool dirty)
     setSaveReloadEnabled(dirty);
 }
 
-void BoardPanel::setSaveReloadEnabled(bool enabled)
+void BoardPanel::SendChipRows(const SendImage& rows)
 {
-    control<QPushButton>(panel_id::kSave)->setEnabled(enabled);
-    control<QPushButton>(panel_id::kReload)->setEnabled(enabled);
-}
-
-void BoardPanel::readBack()
-{
-    m_pMainDlg->ReadRows(m_chip);
-    m_pMainDlg->ReadDirty(m_chip);
-    readBackDone(m_pMainDlg->getAutoSynthBand(m_chip));
+    m_pMainDlg->SendRows(m_chip, rows);
 }
 
 void BoardPanel::ReadChipRows()
@@ -69,28 +89,151 @@ void BoardPanel::ReadChipRows()
     control<QPushButton>(panel_id::kSave)->setEnabled(false);
 }
 
+void BoardPanel::setSaveReloadEnabled(bool enabled)
+{
+    control<QPushButton>(panel_id::kSave)->setEnabled(enabled);
+    control<QPushButton>(panel_id::kReload)->setEnabled(enabled);
+}
+
+void BoardPanel::CommitFields()
+{
+    MapRegsToRows();
+    if (m_bUpdating)
+        return;
+    m_pMainDlg->SendRows(m_chip, m_sendImage);
+    m_pMainDlg->setAutoSynthBand(m_chip, *m_synth.autoBand);
+    setSaveReloadEnabled(true);
+}
+
+void BoardPanel::ShowFields()
+{
+    m_bUpdating = true;
+    showPower();
+    for (const PanelSetting& setting : m_settings)
+        showSetting(setting);
+    m_bUpdating = false;
+}
+
+void BoardPanel::readBack()
+{
+    m_pMainDlg->ReadRows(m_chip);
+    m_pMainDlg->ReadDirty(m_chip);
+    setRadioChecked(panel_id::kOverride, m_pMainDlg->getAutoSynthBand(m_chip) == 0);
+    OnOverride();
+}
+
+// Rows read while the editor runs go to it; afterwards the panel reads its own.
+void BoardPanel::openRegisterEditor()
+{
+    runRegisterEditor(m_chip, *this, m_sendImage, m_receivedImage, m_prompter, this, m_pRegEditor);
+    readBack();
+}
+
+// The controls then show what was sent, so they match the chip again.
+void BoardPanel::resetToNormalOpConstants()
+{
+    if (m_prompter.ask(this, QStringLiteral("Proceed with Reset of Normal Operation Constants ?"),
+                       PromptButtons::YesNo) != PromptAnswer::Yes)
+        return;
+    SetNormalOpConstants();
+    CommitFields();
+    ShowFields();
+    showAutoBand(*m_synth.autoBand != 0);
+}
+
+void BoardPanel::message(const char* text)
+{
+    (void)m_prompter.ask(this, QString::fromLatin1(text), PromptButtons::Ok);
+}
+
+BoardPanel* BoardPanel::otherPanel() const
+{
+    return m_pMainDlg->panel(m_chip == eCT_RX ? eCT_TX : eCT_RX);
+}
+
+bool BoardPanel::syncChecked() const
+{
+    return control<QCheckBox>(panel_id::kSync)->isChecked();
+}
+
 void BoardPanel::onCommand(int id)
 {
     switch (id) {
     case panel_id::kRefresh:
     case panel_id::kRefreshCommand:
         readBack();
-        break;
+        return;
     case panel_id::kReload:
         m_pMainDlg->ReloadRows(m_chip);
         readBack();
-        break;
+        return;
     case panel_id::kSave:
     case panel_id::kSaveCommand:
         m_pMainDlg->SaveToNVRAM(m_chip);
         setSaveReloadEnabled(false);
-        break;
+        return;
     case panel_id::kReadChipRowsCommand:
         ReadChipRows();
-        break;
+        return;
+    case panel_id::kAdvanced:
+        openRegisterEditor();
+        return;
+    case panel_id::kNormalOpConstants:
+        resetToNormalOpConstants();
+        return;
+    case panel_id::kOverride:
+        OnOverride();
+        return;
+    case panel_id::kSync:
+        OnSync();
+        return;
+    case kPlanWiGig:
+    case kPlan11aj:
+    case kPlan540MHz:
+    case kPlan500MHz:
+        OnPlanRadio(id);
+        return;
     default:
-        TemplateDialog::onCommand(id);
         break;
+    }
+    if (id == m_traits.ids.normalRadio) {
+        OnNormal();
+    } else if (id == m_traits.ids.statistics) {
+        (void)m_pMainDlg->getResetCount(m_chip); // the count is not shown
+    } else if (const RadioPair* pair = radiosWith(id)) {
+        auto* clicked = control<QRadioButton>(id);
+        setRadioChecked(id == pair->on ? pair->off : pair->on, !clicked->isChecked());
+        *pair->field = control<QRadioButton>(pair->on)->isChecked() ? 1 : 0;
+        CommitFields();
+    } else {
+        TemplateDialog::onCommand(id);
+    }
+}
+
+void BoardPanel::onListActivated(int id, int)
+{
+    if (id == panel_id::kSynthFreqList) {
+        OnSynthFreqListChanged();
+    } else if (id == m_traits.ids.synthBandList) {
+        m_synthBandGroup.SelectIndex(control<QComboBox>(id)->currentIndex());
+        commitSynthBand();
+    } else if (const ListSetting* setting = listWith(id)) {
+        setting->group->SelectIndex(control<QComboBox>(id)->currentIndex());
+        applyList(*setting);
+    }
+}
+
+void BoardPanel::onTrackbarReleased(int id)
+{
+    if (id == m_traits.ids.synthFreqTrackbar) {
+        m_synthFreqGroup.SyncComboToSlider();
+        CommitSynthFreq();
+    } else if (id == m_traits.ids.synthBandTrackbar) {
+        m_synthBandGroup.SyncComboToSlider();
+        commitSynthBand();
+    } else if (const ListSetting* setting = listWith(id)) {
+        setting->group->SyncComboToSlider();
+        applyList(*setting);
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace pelmora::test {
 namespace {
 
@@ -73,11 +75,12 @@ TEST_F(MainWindow, StartsBothPanelsReadsIdentitiesThenRefreshesAfterInitialisati
     EXPECT_EQ(line(dlg->m_pTxCtrlDlg, panel_id::kFirmwareLine), "FW 1.4.7 ");
     EXPECT_EQ(line(dlg->m_pTxCtrlDlg, panel_id::kSoftwareLine), "SW 1.92.0.0");
 
-    // The posted Refresh: rows, dirty flag, automatic band on each board.
+    // The posted Refresh: rows, dirty flag, automatic band on each board,
+    // and the rows with the flag sent straight back.
     QApplication::processEvents();
     wire = bench->takeWire();
-    EXPECT_EQ(requests(wire, 0), (std::vector<int>{101, 109, 111}));
-    EXPECT_EQ(requests(wire, 1), (std::vector<int>{101, 109, 111}));
+    EXPECT_EQ(requests(wire, 0), (std::vector<int>{101, 109, 111, 201, 211}));
+    EXPECT_EQ(requests(wire, 1), (std::vector<int>{101, 109, 111, 201, 211}));
     EXPECT_EQ(dlg->m_pRxCtrlDlg->receivedImage()[4], 0x9E);
     EXPECT_TRUE(prompter.asked().empty());
 }
@@ -179,9 +182,9 @@ TEST_F(MainWindow, RefreshTracesTheRowsTheReceiverPanelGets)
     start({BoardKind::Receiver});
     QApplication::processEvents();
     const auto& traces = bench->traces.lines;
-    ASSERT_FALSE(traces.empty());
-    EXPECT_EQ(traces.back(),
-              "CPelmoraDlg::ChipRowsRcvd 00 00 00 03 9e 0f c7 90 e0 00 f0 01 5f 80 75 00 \n\n");
+    EXPECT_NE(std::find(traces.begin(), traces.end(),
+                        "CPelmoraDlg::ChipRowsRcvd 00 00 00 03 9e 0f c7 90 e0 00 f0 01 5f 80 75 00 \n\n"),
+              traces.end());
 }
 
 } // namespace

@@ -1,4 +1,6 @@
+#include "res/resource_paths.h"
 #include "session_fixture.h"
+#include "ui/scripted_prompter.h"
 #include "widgets/board_panel.h"
 #include "widgets/board_panel_template.h"
 
@@ -31,23 +33,51 @@ public:
         calls.push_back("getResetCount");
         return 0;
     }
+    BoardPanel* panel(ChipType) override { return nullptr; }
     std::vector<std::string> calls;
+};
+
+// A panel with nothing of its own beyond the synthesizer's fields.
+class BarePanel final : public BoardPanel {
+public:
+    BarePanel(Prompter& prompter, TraceSink& traces)
+        : BoardPanel(eCT_TX,
+                     boardPanelTemplate(108, "Tx Controls", QString::fromLatin1(res::kTxChainPicture),
+                                        kTraits.ids, {}),
+                     kTraits, prompter, traces, nullptr)
+    {
+        SetNormalOpConstants();
+        startUp({SynthSettings{}}, {&synthFreq, &synthBand, &autoBand});
+    }
+    void SetNormalOpConstants() override { autoBand = 1; }
+
+protected:
+    void MapRegsToRows() override {}
+    void MapRowsToRegs() override {}
+    void showPower() override {}
+
+private:
+    static constexpr StatusStep kOrder[] = {StatusStep::Band};
+    static inline bool s_armed = true;
+    static inline const BoardPanelTraits kTraits{
+        {1046, 1047, 1058, 1055, 1093, 1008}, kTxDetectRule, 0, false, nullptr, kOrder, &s_armed};
+    std::uint8_t synthFreq = 0;
+    std::uint8_t synthBand = 0;
+    std::uint8_t autoBand = 0;
 };
 
 class Panel : public ::testing::Test {
 protected:
-    Panel() : panel(eCT_TX, boardPanelTemplate(108, "Tx Controls", {}), traces, nullptr)
-    {
-        panel.m_pMainDlg = &host;
-    }
+    Panel() : panel(prompter, traces) { panel.m_pMainDlg = &host; }
 
     QString text(int id) { return panel.control<QLabel>(id)->text(); }
     bool enabled(int id) { return panel.control<QPushButton>(id)->isEnabled(); }
     void click(int id) { panel.control<QPushButton>(id)->click(); }
 
+    ScriptedPrompter prompter;
     RecordingTraces traces;
     RecordingHost host;
-    BoardPanel panel;
+    BarePanel panel;
 };
 
 TEST_F(Panel, FirmwareLineTakesTheThirdNumberAsB2ShiftedByTwoOrB3)
@@ -89,21 +119,24 @@ TEST_F(Panel, DirtyFlagAndSaveDriveSaveAndReload)
 
 TEST_F(Panel, RefreshReloadAndThePostedCommandsAskTheMainWindow)
 {
+    // Every read-back ends by sending the rows and the automatic-band flag.
+    const std::vector<std::string> readBack = {"ReadRows", "ReadDirty", "getAutoSynthBand", "SendRows",
+                                               "setAutoSynthBand"};
     const struct {
         std::function<void()> action;
         std::vector<std::string> calls;
     } cases[] = {
-        {[&] { click(panel_id::kRefresh); }, {"ReadRows", "ReadDirty", "getAutoSynthBand"}},
+        {[&] { click(panel_id::kRefresh); }, readBack},
         {[&] {
              panel.DirtyRcvd(true);
              click(panel_id::kReload);
          },
-         {"ReloadRows", "ReadRows", "ReadDirty", "getAutoSynthBand"}},
+         {"ReloadRows", "ReadRows", "ReadDirty", "getAutoSynthBand", "SendRows", "setAutoSynthBand"}},
         {[&] {
              panel.postCommand(panel_id::kRefreshCommand);
              QCoreApplication::processEvents();
          },
-         {"ReadRows", "ReadDirty", "getAutoSynthBand"}},
+         readBack},
         {[&] {
              panel.postCommand(panel_id::kSaveCommand);
              QCoreApplication::processEvents();

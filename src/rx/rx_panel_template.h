@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ui/dialog_template.h"
+#include "widgets/panel_settings.h"
+
+namespace pelmora {
+
+// How the receiver panel differs from the transmitter panel.
+extern const BoardPanelTraits kRxPanelTraits;
+
+// Dialog 107, "Rx Controls".
+[[nodiscard]] DialogTemplate rxPanelTemplate();
+
+} // namespace pelmora

@@ -1,0 +1,53 @@
+#include "tx_panel_template.h"
+
+#include "res/resource_paths.h"
+#include "tx/tx_ctrl_dlg.h"
+#include "widgets/board_panel_template.h"
+
+namespace pelmora {
+namespace {
+
+// Temperatures first, where the receiver shows band and lamps first.
+constexpr StatusStep kStatusOrder[] = {StatusStep::Temperatures, StatusStep::Band, StatusStep::Lamps,
+                                       StatusStep::Rails};
+
+} // namespace
+
+const BoardPanelTraits kTxPanelTraits{
+    {1046, 1047, 1058, 1055, 1093, 1008},
+    kTxDetectRule,
+    2,
+    true,
+    nullptr,
+    kStatusOrder,
+    &TxCtrlDlg::s_txSyncArmed,
+};
+
+DialogTemplate txPanelTemplate()
+{
+    using K = ControlKind;
+    using enum ControlFlag;
+    return boardPanelTemplate(
+        108, "Tx Controls", QString::fromLatin1(res::kTxChainPicture), kTxPanelTraits.ids,
+        {
+            // FM modulator, IF filter, IF attenuator.
+            {1073, K::RadioButton, "FM on", 54, 250, 50, 10, GroupStart},
+            {1054, K::RadioButton, "FM off", 54, 262, 50, 10},
+            {-1, K::StaticText, "IF Filter Q", 160, 246, 50, 8},
+            {1044, K::DropDownList, "", 212, 243, 50, 100, {}, 0, "IF Filter Q"},
+            {1040, K::Trackbar, "", 158, 257, 104, 20, {}, 0, "IF Filter Q"},
+            {-1, K::StaticText, "IF Atten", 286, 246, 50, 8},
+            {1045, K::DropDownList, "", 338, 243, 50, 100, {}, 0, "IF Atten"},
+            {1042, K::Trackbar, "", 284, 257, 104, 20, {}, 0, "IF Atten"},
+
+            // Status column: power control, and what the dialog keeps hidden.
+            {-1, K::GroupBox, "Tx Power", 562, 200, 94, 28},
+            {TxCtrlDlg::kPowerOn, K::RadioButton, "On", 570, 212, 36, 10, GroupStart},
+            {TxCtrlDlg::kPowerOff, K::RadioButton, "Off", 612, 212, 36, 10},
+            {TxCtrlDlg::kPowerAuto, K::RadioButton, "Auto", 570, 224, 36, 10, Hidden},
+            {1015, K::PushButton, "Advanced:Video", 560, 304, 48, 14, Hidden | Disabled},
+            {1008, K::PushButton, "Statistics", 612, 304, 48, 14, Hidden | Disabled},
+        });
+}
+
+} // namespace pelmora

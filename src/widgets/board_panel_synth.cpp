@@ -1,0 +1,202 @@
+// The synthesizer controls: channel plans, frequency, band, automatic band
+// and the Sync link with the other panel.
+#include "board_panel.h"
+
+#include "ui/trackbar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QStringList>
+
+namespace pelmora {
+
+void BoardPanel::bindSynth()
+{
+    const BoardPanelIds& ids = m_traits.ids;
+    auto* freqTrackbar = control<Trackbar>(ids.synthFreqTrackbar);
+    freqTrackbar->setRange(0, 3);
+    if (m_traits.synthFreqTicks > 0)
+        freqTrackbar->setTickSpacing(m_traits.synthFreqTicks);
+    m_synthFreqGroup.Attach(this, freqTrackbar, control<QComboBox>(panel_id::kSynthFreqList), false);
+    SelectPlan(kPlanWiGig);
+    *m_synth.autoBand = 1;
+
+    // The band list starts with nothing selected; Normal mode keeps it disabled.
+    auto* bandList = control<QComboBox>(ids.synthBandList);
+    QStringList bands;
+    for (const ListEntry& entry : kSynthBandTable)
+        bands << QString::fromLatin1(entry.label);
+    fillList(*bandList, bands);
+    auto* bandTrackbar = control<Trackbar>(ids.synthBandTrackbar);
+    bandTrackbar->setRange(0, static_cast<int>(kSynthBandTable.size()) - 1);
+    m_synthBandGroup.Attach(this, bandTrackbar, bandList, false);
+    showAutoBand(true);
+}
+
+int BoardPanel::checkedPlan() const
+{
+    for (const ChannelPlan& plan : channelPlans())
+        if (control<QRadioButton>(plan.id)->isChecked())
+            return plan.id;
+    return kPlanWiGig; // none checked
+}
+
+const ChannelPlan& BoardPanel::PlanTable()
+{
+    const ChannelPlan& plan = planTable(checkedPlan());
+    m_synthFreqGroup.SetMaxPos(static_cast<int>(plan.channels.size()) - 1);
+    control<Trackbar>(m_traits.ids.synthFreqTrackbar)->update();
+    return plan;
+}
+
+// The list shows the plan's first channel; the trackbar keeps its position
+// as far as the new range allows, and the chip its frequency.
+void BoardPanel::SelectPlan(int planId)
+{
+    setRadioChecked(planId, true);
+    const ChannelPlan& plan = planTable(planId);
+    QStringList labels;
+    for (const Channel& channel : plan.channels)
+        labels << QString::fromLatin1(channel.label);
+    auto* list = control<QComboBox>(panel_id::kSynthFreqList);
+    fillList(*list, labels);
+    m_synthFreqGroup.SetMaxPos(static_cast<int>(plan.channels.size()) - 1);
+    list->setCurrentIndex(0);
+    control<Trackbar>(m_traits.ids.synthFreqTrackbar)->update();
+}
+
+void BoardPanel::selectSynthFreqEntry(int index)
+{
+    control<QComboBox>(panel_id::kSynthFreqList)->setCurrentIndex(index);
+}
+
+void BoardPanel::CommitSynthFreq()
+{
+    const int index = control<QComboBox>(panel_id::kSynthFreqList)->currentIndex();
+    const ChannelPlan& plan = PlanTable();
+    if (index < 0 || index >= static_cast<int>(plan.channels.size()))
+        return;
+    const Channel& channel = plan.channels[static_cast<std::size_t>(index)];
+    *m_synth.synthFreq = channel.code;
+    if (control<QRadioButton>(panel_id::kOverride)->isChecked()) {
+        CommitFields(); // the band stays as the user set it
+        return;
+    }
+    *m_synth.synthBand = channel.band;
+    auto* bandList = control<QComboBox>(m_traits.ids.synthBandList);
+    bandList->setCurrentIndex(*m_synth.synthBand);
+    m_synthBandGroup.SelectIndex(bandList->currentIndex());
+    commitSynthBand();
+    if (m_traits.commitAgainAfterBand)
+        CommitFields();
+}
+
+// The band step: the band list's selection into the field, then commit.
+void BoardPanel::commitSynthBand()
+{
+    const int index = control<QComboBox>(m_traits.ids.synthBandList)->currentIndex();
+    if (index >= 0 && index < static_cast<int>(kSynthBandTable.size()))
+        *m_synth.synthBand = kSynthBandTable[static_cast<std::size_t>(index)].code;
+    CommitFields();
+}
+
+// With "Sync" on, a channel chosen here puts the other panel on the same plan
+// and entry; its handler echoes back once, and the disarmed flag ends the chain.
+void BoardPanel::OnSynthFreqListChanged()
+{
+    auto* list = control<QComboBox>(panel_id::kSynthFreqList);
+    m_synthFreqGroup.SelectIndex(list->currentIndex());
+    CommitSynthFreq();
+    bool& armed = *m_traits.syncArmed;
+    if (syncChecked() && armed) {
+        armed = false;
+        const int plan = checkedPlan();
+        const int index = list->currentIndex();
+        if (BoardPanel* other = otherPanel()) {
+            other->SelectPlan(plan);
+            other->selectSynthFreqEntry(index);
+            other->OnSynthFreqListChanged();
+        }
+    }
+    armed = true;
+}
+
+void BoardPanel::DetectPlan()
+{
+    const std::optional<ChannelHit> hit =
+        findChannel(m_traits.detect, *m_synth.synthFreq, *m_synth.synthBand);
+    if (!hit && !m_traits.detect.wiGigWhenNone)
+        return;
+    const int planId = hit ? hit->planId : kPlanWiGig;
+    SelectPlan(planId);
+    if (syncChecked())
+        if (BoardPanel* other = otherPanel())
+            other->SelectPlan(planId);
+    if (!hit)
+        return;
+    auto* list = control<QComboBox>(panel_id::kSynthFreqList);
+    list->setCurrentIndex(hit->index);
+    m_synthFreqGroup.SelectIndex(list->currentIndex());
+}
+
+void BoardPanel::showSynthBand()
+{
+    const std::optional<int> index = findEntry(kSynthBandTable, *m_synth.synthBand);
+    if (!index) {
+        if (m_traits.invalidBandMessage)
+            message(m_traits.invalidBandMessage);
+        return;
+    }
+    auto* bandList = control<QComboBox>(m_traits.ids.synthBandList);
+    bandList->setCurrentIndex(*index);
+    m_synthBandGroup.SelectIndex(bandList->currentIndex());
+    commitSynthBand(); // only repacks: ShowFields is running
+}
+
+// Normal: the band follows the channel and its controls are disabled.
+void BoardPanel::showAutoBand(bool automatic)
+{
+    setRadioChecked(panel_id::kOverride, !automatic);
+    setRadioChecked(m_traits.ids.normalRadio, automatic);
+    control<QComboBox>(m_traits.ids.synthBandList)->setEnabled(!automatic);
+    control<Trackbar>(m_traits.ids.synthBandTrackbar)->setEnabled(!automatic);
+}
+
+void BoardPanel::OnOverride()
+{
+    const bool override = control<QRadioButton>(panel_id::kOverride)->isChecked();
+    showAutoBand(!override);
+    *m_synth.autoBand = override ? 0 : 1;
+    CommitFields();
+}
+
+void BoardPanel::OnNormal()
+{
+    const bool normal = control<QRadioButton>(m_traits.ids.normalRadio)->isChecked();
+    showAutoBand(normal);
+    if (normal)
+        OnSynthFreqListChanged(); // takes the band from the channel table
+    *m_synth.autoBand = normal ? 1 : 0;
+    CommitFields();
+}
+
+void BoardPanel::OnPlanRadio(int planId)
+{
+    SelectPlan(planId);
+    if (syncChecked())
+        if (BoardPanel* other = otherPanel())
+            other->SelectPlan(planId);
+}
+
+void BoardPanel::OnSync()
+{
+    const int state = syncChecked() ? 1 : 0;
+    for (ChipType chip : {eCT_RX, eCT_TX})
+        if (BoardPanel* panel = m_pMainDlg->panel(chip))
+            panel->SyncChanged(state);
+    if (state != 0)
+        OnSynthFreqListChanged();
+}
+
+} // namespace pelmora

@@ -6,6 +6,7 @@
 #include "hid/hidapi_backend.h"
 #include "link/wire_log.h"
 #include "stream_sinks.h"
+#include "virtual_video_skews.h"
 
 #include <cerrno>
 #include <cstring>
@@ -61,6 +62,7 @@ OpenedSession openSession(const SessionOptions& options, Clock& clock, std::ostr
         if (!created.value)
             return {nullptr, created.error, false};
         session->m_simulation = created.value->get();
+        session->m_videoSkews = std::make_unique<VirtualVideoSkews>(*session->m_simulation);
         session->m_backend = std::move(*created.value);
     } else {
         session->m_backend = std::make_unique<HidapiBackend>();

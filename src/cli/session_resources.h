@@ -14,6 +14,7 @@ namespace pelmora {
 class Clock;
 class HidBackend;
 class TraceSink;
+class VideoSkewTransport;
 class WireLog;
 
 namespace emu {
@@ -32,6 +33,9 @@ public:
     [[nodiscard]] HidBackend& backend() { return *m_backend; }
     // The backend when simulating (to power-cycle a board), else null.
     [[nodiscard]] emu::VirtualBackend* simulation() { return m_simulation; }
+    // Where the video library reaches the transmitter's skews: the virtual
+    // transmitter's; null for real controllers, whose way is not known.
+    [[nodiscard]] VideoSkewTransport* videoSkews() { return m_videoSkews.get(); }
     [[nodiscard]] WireLog* wireLog() { return m_wireLog.get(); }
     [[nodiscard]] TraceSink& traces() { return *m_traces; }
     [[nodiscard]] Clock& clock() { return m_clock; }
@@ -53,6 +57,7 @@ private:
     emu::VirtualBackend* m_simulation = nullptr;
     std::unique_ptr<WireLog> m_wireLog;
     std::unique_ptr<TraceSink> m_traces;
+    std::unique_ptr<VideoSkewTransport> m_videoSkews;
 };
 
 // The resources, or why they could not be had.

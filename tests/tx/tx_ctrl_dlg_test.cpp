@@ -1,0 +1,228 @@
+#include "panel_bench.h"
+#include "ui/trackbar.h"
+#include "widgets/led.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace pelmora::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr const char* kNormal = "00 00 f0 1f fe f4 ff 0f 3f 88 f0 01 ef 80 70";
+
+Lines rowsAnd(const std::string& rows, int autoBand)
+{
+    return {"rows " + rows, "auto " + std::to_string(autoBand)};
+}
+
+class TxPanel : public ::testing::Test {
+protected:
+    TxCtrlDlg& panel() { return b.tx(); }
+    QComboBox* list(int id) { return panel().control<QComboBox>(id); }
+    bool checked(int id) { return panel().control<QAbstractButton>(id)->isChecked(); }
+    Lines writes() { return b.writes(eCT_TX); }
+
+    PanelBench b;
+};
+
+TEST_F(TxPanel, TheFirstRefreshReadsShowsAndSendsTheRowsBack)
+{
+    PanelBench fresh(false);
+    EXPECT_TRUE(fresh.writes().empty());
+    QApplication::processEvents();
+    EXPECT_EQ(fresh.writes(eCT_TX),
+              (Lines{"read rows", "read dirty", "get auto", std::string("rows ") + kNormal, "auto 1"}));
+    EXPECT_TRUE(fresh.tx().control<QPushButton>(panel_id::kSave)->isEnabled());
+    EXPECT_TRUE(fresh.tx().control<QPushButton>(panel_id::kReload)->isEnabled());
+    EXPECT_TRUE(fresh.tx().control<QRadioButton>(TxCtrlDlg::kPowerOn)->isChecked());
+    EXPECT_TRUE(fresh.tx().control<QRadioButton>(1055)->isChecked());
+    EXPECT_EQ(fresh.tx().control<QComboBox>(panel_id::kSynthFreqList)->currentText(), "61.02 GHz");
+}
+
+struct ControlCase {
+    std::string name;
+    std::function<void(PanelBench&, TxCtrlDlg&)> act;
+    Lines sent; // from the last action on
+};
+
+class TxControls : public ::testing::TestWithParam<ControlCase> {};
+
+TEST_P(TxControls, SendTheImageTheirTableSays)
+{
+    PanelBench b;
+    GetParam().act(b, b.tx());
+    const Lines all = b.writes(eCT_TX);
+    const Lines& sent = GetParam().sent;
+    ASSERT_GE(all.size(), sent.size());
+    EXPECT_EQ(Lines(all.end() - static_cast<long>(sent.size()), all.end()), sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TxControls,
+    ::testing::Values(
+        ControlCase{"ifFilterQList", [](PanelBench& b, TxCtrlDlg& p) { b.choose(p, 1044, 4); },
+                    rowsAnd("00 38 f0 1f fe f4 ff 0f 3f 88 f0 01 ef 80 70", 1)},
+        ControlCase{"ifFilterQTrackbar", [](PanelBench& b, TxCtrlDlg& p) { b.release(p, 1040, 2); },
+                    rowsAnd("00 20 f0 1f fe f4 ff 0f 3f 88 f0 01 ef 80 70", 1)},
+        ControlCase{"ifAttenList", [](PanelBench& b, TxCtrlDlg& p) { b.choose(p, 1045, 10); },
+                    rowsAnd("00 00 f0 1f fe f4 ff af 3f 88 f0 01 ef 80 70", 1)},
+        ControlCase{"ifAttenTrackbar", [](PanelBench& b, TxCtrlDlg& p) { b.release(p, 1042, 0); },
+                    rowsAnd("00 00 f0 1f fe f4 ff ff 3f 88 f0 01 ef 80 70", 1)},
+        ControlCase{"fmOn", [](PanelBench& b, TxCtrlDlg& p) { b.click(p, 1073); },
+                    rowsAnd("00 00 f0 1f fe f6 ff 0f 3f 88 f0 01 ef 80 70", 1)},
+        ControlCase{"fmOffAfterOn",
+                    [](PanelBench& b, TxCtrlDlg& p) {
+                        b.click(p, 1073);
+                        b.click(p, 1054);
+                    },
+                    rowsAnd(kNormal, 1)},
+        ControlCase{"powerOff", [](PanelBench& b, TxCtrlDlg& p) { b.click(p, TxCtrlDlg::kPowerOff); },
+                    rowsAnd("ff c0 f0 1f fe f4 ff 0f 3f 88 f0 01 ef 8f f0", 1)},
+        // Clicking "Off" when it is already checked sends the image again.
+        ControlCase{"powerOffAgain",
+                    [](PanelBench& b, TxCtrlDlg& p) {
+                        b.click(p, TxCtrlDlg::kPowerOff);
+                        (void)b.writes();
+                        b.click(p, TxCtrlDlg::kPowerOff);
+                    },
+                    rowsAnd("ff c0 f0 1f fe f4 ff 0f 3f 88 f0 01 ef 8f f0", 1)},
+        // In Normal mode a channel goes out twice: after the band, then once more.
+        ControlCase{"synthFreqNormal",
+                    [](PanelBench& b, TxCtrlDlg& p) { b.choose(p, panel_id::kSynthFreqList, 2); },
+                    {"rows 00 00 f0 1f fe f4 ff 0f 3f 88 f0 2b ef 80 70", "auto 1",
+                     "rows 00 00 f0 1f fe f4 ff 0f 3f 88 f0 2b ef 80 70", "auto 1"}},
+        ControlCase{"synthFreqOverride",
+                    [](PanelBench& b, TxCtrlDlg& p) {
+                        b.click(p, panel_id::kOverride);
+                        b.choose(p, 1058, 6);
+                        (void)b.writes();
+                        b.choose(p, panel_id::kSynthFreqList, 2);
+                    },
+                    rowsAnd("00 00 f0 1f fe f4 ff 0f 3f 88 f0 2d ef 80 70", 0)},
+        ControlCase{"synthFreqTrackbar",
+                    [](PanelBench& b, TxCtrlDlg& p) {
+                        b.click(p, panel_id::kOverride);
+                        (void)b.writes();
+                        b.release(p, 1046, 0);
+                    },
+                    rowsAnd("00 00 f0 1f fe f4 ff 0f 3f 88 f1 01 ef 80 70", 0)},
+        ControlCase{"synthBandTrackbar",
+                    [](PanelBench& b, TxCtrlDlg& p) {
+                        b.click(p, panel_id::kOverride);
+                        b.release(p, 1047, 7);
+                    },
+                    rowsAnd("00 00 f0 1f fe f4 ff 0f 3f 88 f0 0f ef 80 70", 0)}),
+    CaseName{});
+
+TEST_F(TxPanel, PowerShowsOnOnlyWhenAllFifteenBitsAreClear)
+{
+    b.loadChip(eCT_TX, "00 00 f0 1f fe f4 ff 0f 3f 88 f0 01 ef 80 f0"); // powerDown14 alone
+    b.refresh(eCT_TX);
+    EXPECT_TRUE(checked(TxCtrlDlg::kPowerOff));
+    EXPECT_FALSE(checked(TxCtrlDlg::kPowerOn));
+    b.click(panel(), TxCtrlDlg::kPowerOn);
+    EXPECT_EQ(writes(), rowsAnd(kNormal, 1));
+    EXPECT_TRUE(panel().widget(TxCtrlDlg::kPowerAuto)->isHidden());
+}
+
+TEST_F(TxPanel, AnIfFilterQCodeWithoutAnEntryIsReportedKeptAndSentBackUnchanged)
+{
+    b.choose(panel(), 1044, 3);
+    const std::string rows = "00 30 f0 1f fe f4 ff 0f 3f 88 f0 01 ef 80 70"; // code 6
+    b.loadChip(eCT_TX, rows);
+    b.click(panel(), panel_id::kRefresh);
+    EXPECT_EQ(b.prompter.asked(),
+              (std::vector<AskedPrompt>{{"Invalid IF Filter Q value encountered", PromptButtons::Ok}}));
+    EXPECT_EQ(list(1044)->currentText(), "1.1 GHz");
+    EXPECT_EQ(writes(), (Lines{"read rows", "read dirty", "get auto", "rows " + rows, "auto 1"}));
+}
+
+TEST_F(TxPanel, NormalOpConstantsAnsweredYesAreSentAndShown)
+{
+    b.click(panel(), TxCtrlDlg::kPowerOff);
+    b.choose(panel(), 1044, 2);
+    (void)writes();
+    b.prompter.script(PromptAnswer::No);
+    b.click(panel(), panel_id::kNormalOpConstants);
+    EXPECT_TRUE(writes().empty());
+    b.click(panel(), panel_id::kNormalOpConstants);
+    EXPECT_EQ(writes(), rowsAnd(kNormal, 1));
+    EXPECT_TRUE(checked(TxCtrlDlg::kPowerOn));
+    EXPECT_EQ(list(1044)->currentText(), "800 MHz");
+}
+
+TEST_F(TxPanel, AReadBackCodeChoosesItsPlanByCodeAloneOrChangesNothing)
+{
+    b.click(panel(), kPlan500MHz); // "57.0 GHz" chosen before
+    b.choose(panel(), panel_id::kSynthFreqList, 0);
+    const std::string head = "00 00 f0 1f fe f4 ff 0f 3f 88 ";
+    b.loadChip(eCT_TX, head + "f0 11 ef 80 70"); // code 1, band 0
+    b.refresh(eCT_TX);
+    EXPECT_TRUE(checked(kPlan540MHz));
+    EXPECT_EQ(list(panel_id::kSynthFreqList)->currentText(), "61.56 GHz");
+
+    b.loadChip(eCT_TX, head + "f0 c1 ef 80 70"); // code 12
+    b.refresh(eCT_TX);
+    EXPECT_TRUE(checked(kPlan500MHz));
+    EXPECT_EQ(list(panel_id::kSynthFreqList)->currentText(), "62.5 GHz");
+
+    const int position = panel().control<Trackbar>(1046)->value();
+    b.loadChip(eCT_TX, head + "f1 91 ef 80 70"); // code 25: no plan
+    b.click(panel(), panel_id::kRefresh);
+    EXPECT_TRUE(checked(kPlan500MHz));
+    EXPECT_EQ(list(panel_id::kSynthFreqList)->currentText(), "62.5 GHz");
+    EXPECT_EQ(panel().control<Trackbar>(1046)->value(), position);
+    EXPECT_EQ(writes().at(3), "rows " + head + "f1 91 ef 80 70");
+}
+
+TEST_F(TxPanel, EscapeOnlyHidesThePanelAndLaunchBringsItBackUnchanged)
+{
+    b.click(panel(), TxCtrlDlg::kPowerOff);
+    (void)writes();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&panel(), &escape);
+    EXPECT_FALSE(panel().isVisible());
+    b.dlg->control<QPushButton>(1076)->click(); // "Launch Tx Controls"
+    EXPECT_TRUE(panel().isVisible());
+    EXPECT_TRUE(checked(TxCtrlDlg::kPowerOff));
+    EXPECT_TRUE(writes().empty());
+}
+
+TEST_F(TxPanel, StatusShowsTheTransmittersBandTextAndLamps)
+{
+    ADRecord record{};
+    record[2] = 200;
+    record[8] = 146;
+    record[9] = 0x0203; // status 2: no lamp
+    panel().ADValuesRcvd(record);
+    const auto text = [&](int id) { return panel().control<QLabel>(id)->text().toStdString(); };
+    EXPECT_EQ(text(1091), "25 C");
+    EXPECT_EQ(text(1090), "1.50 V");
+    EXPECT_EQ(text(1093), "3");
+    for (int id : {1217, 1218, 1219})
+        EXPECT_EQ(panel().control<CLed>(id)->mode(), LedMode::Disabled) << id;
+    record[9] = 0x0105;
+    panel().ADValuesRcvd(record);
+    EXPECT_EQ(text(1093), "5");
+    EXPECT_EQ(panel().control<CLed>(1218)->mode(), LedMode::On);
+}
+
+TEST_F(TxPanel, HiddenControlsStayAsTheDialogDefinesThem)
+{
+    for (int id : {1015, 1008}) {
+        EXPECT_TRUE(panel().widget(id)->isHidden()) << id;
+        EXPECT_FALSE(panel().widget(id)->isEnabled()) << id;
+    }
+}
+
+} // namespace
+} // namespace pelmora::test

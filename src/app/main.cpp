@@ -17,6 +17,11 @@ int main(int argc, char** argv)
     cli.set_version_flag("--version", PELMORA_VERSION);
     SessionOptions options;
     addSessionOptions(cli, options);
+    bool engineering = false;
+    cli.add_flag(
+        "--engineering", engineering,
+        "Offer the engineering windows: AGC debug and statistics on the receiver panel, video skews and "
+        "statistics on the transmitter panel, the monitor window on the main window's menu");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -34,6 +39,9 @@ int main(int argc, char** argv)
         std::cerr << "pelmora: " << warning << '\n';
 
     QtPrompter prompter;
-    return app.run(
-        {session.backend(), clock, prompter, session.traces(), session.wireLog(), session.vendorId()});
+    CPelmoraDlg::Environment env{session.backend(), clock, prompter, session.traces(), session.wireLog(),
+                                 session.vendorId()};
+    env.engineering = engineering;
+    env.videoSkews = session.videoSkews();
+    return app.run(env);
 }

@@ -27,6 +27,8 @@ void PanelRoute::FirmwareVersionRcvd(const FirmwareVersionRecord& record)
 void PanelRoute::ADValuesRcvd(const ADRecord& record)
 {
     m_panel.ADValuesRcvd(record);
+    if (m_monitor)
+        m_monitor->ADValuesRcvd(record);
 }
 
 void PanelRoute::ConnectionLost()

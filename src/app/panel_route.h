@@ -5,12 +5,16 @@
 namespace pelmora {
 
 class BoardPanel;
+class CPelmoraClient;
 
 // Hands one board's command results to its panel; a lost controller closes
 // the panel's window for good.
 class PanelRoute final : public BoardListener {
 public:
     explicit PanelRoute(BoardPanel& panel) : m_panel(panel) {}
+
+    // A window that gets the board's analog records as well; null for none.
+    void setMonitor(CPelmoraClient* monitor) { m_monitor = monitor; }
 
     void ChipRowsRcvd(const RowImage& rows) override;
     void DirtyRcvd(bool dirty) override;
@@ -21,6 +25,7 @@ public:
 
 private:
     BoardPanel& m_panel;
+    CPelmoraClient* m_monitor = nullptr;
 };
 
 } // namespace pelmora

@@ -3,12 +3,15 @@
 #include "about_dlg.h"
 #include "res/resource_paths.h"
 #include "rx/rx_ctrl_dlg.h"
+#include "rx/rx_panel_template.h"
 #include "tx/tx_ctrl_dlg.h"
+#include "tx/tx_panel_template.h"
 #include "widgets/monitor_dlg.h"
 
 #include <QContextMenuEvent>
 #include <QIcon>
 #include <QMenu>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTimerEvent>
 
@@ -39,7 +42,8 @@ DialogTemplate mainTemplate()
 } // namespace
 
 CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
-    : TemplateDialog(mainTemplate(), parent), m_env(env), m_messages(env.prompter, this),
+    : TemplateDialog(mainTemplate(), parent), m_env(env), m_videoApi(env.videoSkews),
+      m_messages(env.prompter, this),
       m_session(env.backend, LinkContext{env.clock, m_messages, env.traces, env.wireLog}, env.vendorId)
 {
     setWindowIcon(QIcon(QString::fromLatin1(res::kApplicationIcon)));
@@ -59,13 +63,40 @@ void CPelmoraDlg::InitSession()
     m_session.DetectControllers();
     m_pRxCtrlDlg = new RxCtrlDlg(m_env.prompter, m_env.traces, this);
     m_pRxCtrlDlg->m_pMainDlg = this;
-    m_pTxCtrlDlg = new TxCtrlDlg(m_env.prompter, m_env.traces, this);
+    m_pTxCtrlDlg = new TxCtrlDlg(m_videoApi, m_env.prompter, m_env.traces, this);
     m_pTxCtrlDlg->m_pMainDlg = this;
     m_pMonitorDlg = new MonitorDlg(this);
     m_rxRoute = std::make_unique<PanelRoute>(*m_pRxCtrlDlg);
     m_txRoute = std::make_unique<PanelRoute>(*m_pTxCtrlDlg);
     m_session.setListener(eCT_RX, m_rxRoute.get());
     m_session.setListener(eCT_TX, m_txRoute.get());
+    if (m_env.engineering)
+        offerEngineeringControls();
+}
+
+// The buttons the panels' dialogs define hidden and disabled, and the
+// receiver's records for the monitor window.
+void CPelmoraDlg::offerEngineeringControls()
+{
+    const std::pair<BoardPanel*, int> buttons[] = {
+        {m_pRxCtrlDlg, RxCtrlDlg::kAgc},
+        {m_pRxCtrlDlg, kRxPanelTraits.ids.statistics},
+        {m_pTxCtrlDlg, TxCtrlDlg::kAdvancedVideo},
+        {m_pTxCtrlDlg, kTxPanelTraits.ids.statistics},
+    };
+    for (const auto& [panel, id] : buttons) {
+        auto* button = panel->control<QPushButton>(id);
+        button->setEnabled(true);
+        button->show();
+    }
+    m_rxRoute->setMonitor(m_pMonitorDlg);
+}
+
+void CPelmoraDlg::showMonitor()
+{
+    m_pMonitorDlg->show();
+    m_pMonitorDlg->raise();
+    m_pMonitorDlg->activateWindow();
 }
 
 void CPelmoraDlg::OnInitDialog()
@@ -135,6 +166,8 @@ void CPelmoraDlg::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
     menu.addAction(QStringLiteral("&About Pelmora..."), this, &CPelmoraDlg::showAbout);
+    if (m_env.engineering)
+        menu.addAction(QStringLiteral("&Monitor"), this, &CPelmoraDlg::showMonitor);
     menu.exec(event->globalPos());
 }
 

@@ -5,6 +5,7 @@
 #include "panel_route.h"
 #include "prompter_message_sink.h"
 #include "ui/template_dialog.h"
+#include "video/morvane_api.h"
 
 #include <QBasicTimer>
 #include <QString>
@@ -36,6 +37,10 @@ public:
         WireLog* wireLog = nullptr;
         std::uint16_t vendorId = kDefaultControllerVendorId;
         int pollPeriodMs = 200; // tests give a period that never elapses and tick themselves
+        // --engineering: the panels' hidden buttons and the monitor window on offer.
+        bool engineering = false;
+        // The video library's way to the transmitter's skews; null where none is known.
+        VideoSkewTransport* videoSkews = nullptr;
     };
 
     static constexpr int kAboutCommand = 16;
@@ -50,6 +55,10 @@ public:
 
     // One poll tick.
     void OnTimer();
+
+    // Shows the monitor window, which then follows the receiver's records.
+    // Offered with --engineering only.
+    void showMonitor();
     [[nodiscard]] bool pollRunning() const { return m_timer.isActive(); }
 
     void ReadRows(ChipType chip) override;
@@ -78,9 +87,11 @@ protected:
 
 private:
     void InitSession();
+    void offerEngineeringControls();
     void showAbout();
 
     Environment m_env;
+    MorvaneAPI m_videoApi;
     PrompterMessageSink m_messages;
     ControllerSession m_session;
     std::unique_ptr<PanelRoute> m_rxRoute;

@@ -1,5 +1,6 @@
 #include "rx_ctrl_dlg.h"
 
+#include "rx/agc_debug.h"
 #include "rx/rx_panel_template.h"
 #include "widgets/led.h"
 
@@ -27,6 +28,7 @@ RxCtrlDlg::RxCtrlDlg(Prompter& prompter, TraceSink& traces, QWidget* owner)
         control<CLed>(lamp.id)->SetLed(lamp.colour, LedMode::Disabled, LedShape::Round);
     control<QLabel>(1143)->setText(QStringLiteral("0"));
     control<QCheckBox>(kRxPower)->setChecked(true);
+    setAgcUpdate([this](const ADRecord& record) { m_agcStore.update(record); });
 
     constexpr bool inverted = true;
     RxRegisterFields& f = m_fields;
@@ -77,6 +79,11 @@ void RxCtrlDlg::showPower()
 
 void RxCtrlDlg::onCommand(int id)
 {
+    if (id == kAgc) {
+        agcDebug window(m_agcStore, this);
+        (void)window.exec(); // "Close" is its only way out
+        return;
+    }
     if (id != kRxPower) {
         BoardPanel::onCommand(id);
         return;

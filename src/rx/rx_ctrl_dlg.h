@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rx/agc_store.h"
 #include "rx/rx_register_fields.h"
 #include "widgets/board_panel.h"
 
@@ -11,10 +12,14 @@ class RxCtrlDlg : public BoardPanel {
 
 public:
     static constexpr int kRxPower = 1039;
+    static constexpr int kAgc = 1214; // hidden and disabled unless --engineering
 
     RxCtrlDlg(Prompter& prompter, TraceSink& traces, QWidget* owner);
 
     void SetNormalOpConstants() override;
+
+    // What the AGC debug window shows, gathered from every analog record.
+    [[nodiscard]] const AgcStore& agcStore() const { return m_agcStore; }
 
     // False only while a channel chosen here is being echoed by the
     // transmitter panel.
@@ -36,6 +41,7 @@ private:
     CSliderGroup m_qAttenFineGroup;
     CSliderGroup m_bbFilterHiGroup;
     CSliderGroup m_bbFilterLoGroup;
+    AgcStore m_agcStore;
 };
 
 } // namespace pelmora

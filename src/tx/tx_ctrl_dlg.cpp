@@ -1,6 +1,7 @@
 #include "tx_ctrl_dlg.h"
 
 #include "tx/tx_panel_template.h"
+#include "video/advanced_video.h"
 
 #include <QRadioButton>
 
@@ -8,8 +9,9 @@ namespace pelmora {
 
 bool TxCtrlDlg::s_txSyncArmed = true;
 
-TxCtrlDlg::TxCtrlDlg(Prompter& prompter, TraceSink& traces, QWidget* owner)
-    : BoardPanel(eCT_TX, txPanelTemplate(), kTxPanelTraits, prompter, traces, owner)
+TxCtrlDlg::TxCtrlDlg(MorvaneAPI& videoApi, Prompter& prompter, TraceSink& traces, QWidget* owner)
+    : BoardPanel(eCT_TX, txPanelTemplate(), kTxPanelTraits, prompter, traces, owner), m_videoApi(videoApi),
+      m_prompter(prompter)
 {
     // The window exists from construction on, so the panel starts from the
     // normal-operation values itself.
@@ -54,6 +56,11 @@ void TxCtrlDlg::showPower()
 
 void TxCtrlDlg::onCommand(int id)
 {
+    if (id == kAdvancedVideo) {
+        AdvancedVideo video(m_videoApi, m_prompter, this);
+        (void)video.exec(); // Exit and Escape have done their work by the time it returns
+        return;
+    }
     if (id != kPowerOn && id != kPowerOff) {
         if (id != kPowerAuto)
             BoardPanel::onCommand(id);

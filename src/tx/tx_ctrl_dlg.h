@@ -5,6 +5,8 @@
 
 namespace pelmora {
 
+class MorvaneAPI;
+
 // The transmitter control panel, dialog 108.
 class TxCtrlDlg : public BoardPanel {
     Q_OBJECT
@@ -12,9 +14,11 @@ class TxCtrlDlg : public BoardPanel {
 public:
     static constexpr int kPowerOn = 1142;
     static constexpr int kPowerOff = 1143;
-    static constexpr int kPowerAuto = 1144; // hidden; does nothing
+    static constexpr int kPowerAuto = 1144;     // hidden; does nothing
+    static constexpr int kAdvancedVideo = 1015; // hidden and disabled unless --engineering
 
-    TxCtrlDlg(Prompter& prompter, TraceSink& traces, QWidget* owner);
+    // videoApi: what the video skew dialog talks to the board through.
+    TxCtrlDlg(MorvaneAPI& videoApi, Prompter& prompter, TraceSink& traces, QWidget* owner);
 
     void SetNormalOpConstants() override;
 
@@ -29,6 +33,8 @@ protected:
     void onCommand(int id) override;
 
 private:
+    MorvaneAPI& m_videoApi;
+    Prompter& m_prompter;
     TxRegisterFields m_fields;
     CSliderGroup m_ifFilterQGroup;
     CSliderGroup m_ifAttenGroup;

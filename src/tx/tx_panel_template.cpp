@@ -31,14 +31,14 @@ DialogTemplate txPanelTemplate()
         108, "Tx Controls", QString::fromLatin1(res::kTxChainPicture), kTxPanelTraits.ids,
         {
             // FM modulator, IF filter, IF attenuator.
-            {1073, K::RadioButton, "FM on", 54, 250, 50, 10, GroupStart},
-            {1054, K::RadioButton, "FM off", 54, 262, 50, 10},
-            {-1, K::StaticText, "IF Filter Q", 160, 246, 50, 8},
-            {1044, K::DropDownList, "", 212, 243, 50, 100, {}, 0, "IF Filter Q"},
-            {1040, K::Trackbar, "", 158, 257, 104, 20, {}, 0, "IF Filter Q"},
-            {-1, K::StaticText, "IF Atten", 286, 246, 50, 8},
-            {1045, K::DropDownList, "", 338, 243, 50, 100, {}, 0, "IF Atten"},
-            {1042, K::Trackbar, "", 284, 257, 104, 20, {}, 0, "IF Atten"},
+            {1073, K::RadioButton, "FM on", 48, 242, 50, 10, GroupStart},
+            {1054, K::RadioButton, "FM off", 48, 254, 50, 10},
+            {-1, K::StaticText, "IF Filter Q", 160, 256, 50, 8},
+            {1044, K::DropDownList, "", 212, 253, 50, 100, {}, 0, "IF Filter Q"},
+            {1040, K::Trackbar, "", 158, 267, 104, 20, {}, 0, "IF Filter Q"},
+            {-1, K::StaticText, "IF Atten", 286, 256, 50, 8},
+            {1045, K::DropDownList, "", 338, 253, 50, 100, {}, 0, "IF Atten"},
+            {1042, K::Trackbar, "", 284, 267, 104, 20, {}, 0, "IF Atten"},
 
             // Status column: power control, and what the dialog keeps hidden.
             {-1, K::GroupBox, "Tx Power", 562, 200, 94, 28},

@@ -65,9 +65,9 @@ DialogTemplate boardPanelTemplate(int dialogId, const QString& caption, const QS
         {panel_id::kSave, K::PushButton, "Save", 560, 268, 48, 14},
         {panel_id::kAdvanced, K::PushButton, "Advanced", 612, 268, 48, 14},
         {panel_id::kNormalOpConstants, K::PushButton, "Set Normal Op. Constants", 560, 286, 100, 14},
-        {panel_id::kHardwareLine, K::StaticText, "", 562, 420, 96, 9},
-        {panel_id::kFirmwareLine, K::StaticText, "", 562, 431, 96, 9},
-        {panel_id::kSoftwareLine, K::StaticText, "", 562, 442, 96, 9},
+        {panel_id::kHardwareLine, K::StaticText, "", 562, 422, 96, 9},
+        {panel_id::kFirmwareLine, K::StaticText, "", 562, 433, 96, 9},
+        {panel_id::kSoftwareLine, K::StaticText, "", 562, 444, 96, 9},
     };
     for (ControlSpec& entry : boardControls)
         dialog.controls.push_back(std::move(entry));

@@ -2,28 +2,19 @@
 
 #include "board_results.h"
 #include "emu/virtual_backend.h"
+#include "field_commands.h"
 #include "link/controller_session.h"
 #include "link/records.h"
 #include "link/sinks.h"
 #include "link/text_format.h"
 #include "session_resources.h"
+#include "stream_sinks.h"
 
 #include <array>
 
 namespace pelmora::cli {
 
 namespace {
-
-// Runs a piece of the command set with a listener on the board, and returns
-// what reached it.
-template <class Commands> BoardResults collect(CommandRun& run, ChipType chip, Commands commands)
-{
-    BoardResults results;
-    run.session.setListener(chip, &results);
-    commands();
-    run.session.setListener(chip, nullptr);
-    return results;
-}
 
 std::string joined(const auto& values)
 {
@@ -158,6 +149,14 @@ constexpr std::array kCommands{
             resetCount},
     Command{"power-cycle", "Switch a virtual board off and on (with --simulate)", CommandArguments::Board,
             true, powerCycle},
+    Command{"decode", "Print every field of 15 or 16 hex row bytes by name (no controller needed)",
+            CommandArguments::BoardAndHex, false, nullptr, decodeRows},
+    Command{"set", "Change fields by name (FIELD=VALUE ...) in the chip's rows; sends rows and band flag",
+            CommandArguments::BoardAndAssignments, false, setFields},
+    Command{"channel", "Choose a channel: rx, tx or both, PLAN (wigig, 11aj, 540, 500), INDEX in the plan",
+            CommandArguments::BoardsAndChannel, false, chooseChannel},
+    Command{"status", "Show temperatures, supply voltages, synthesizer band and lock as the panel does",
+            CommandArguments::Board, false, showStatus},
 };
 
 } // namespace

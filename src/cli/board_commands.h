@@ -1,5 +1,6 @@
 #pragma once
 
+#include "field_args.h"
 #include "link/protocol.h"
 
 #include <nlohmann/json.hpp>
@@ -12,8 +13,8 @@
 
 namespace pelmora {
 class ControllerSession;
-class MessageSink;
 class SessionResources;
+class StreamMessageSink;
 } // namespace pelmora
 
 namespace pelmora::cli {
@@ -21,16 +22,20 @@ namespace pelmora::cli {
 // A command's arguments, checked before anything is opened.
 struct CommandArgs {
     ChipType chip = eCT_RX;
-    SendImage rows{};                     // write
-    std::optional<std::uint8_t> autoBand; // autoband: the value to set
+    SendImage rows{};                         // write
+    std::optional<std::uint8_t> autoBand;     // autoband: the value to set
+    std::vector<std::uint8_t> image;          // decode: rows 0 .. 14, maybe 15
+    std::vector<FieldAssignment> assignments; // set
+    ChannelChoice channel;                    // channel
+    bool bothBoards = false;                  // channel both
 };
 
 // What a command works with. The controllers are detected and its board is
-// present; failures go to messages.
+// present; failures go to messages, which keeps them.
 struct CommandRun {
     ControllerSession& session;
     SessionResources& resources;
-    MessageSink& messages;
+    StreamMessageSink& messages;
     const CommandArgs& args;
 };
 
@@ -42,10 +47,13 @@ struct CommandOutput {
 };
 
 enum class CommandArguments {
-    None,               // list
-    Board,              // rx or tx
-    BoardAndRows,       // rx or tx, then 15 hex bytes
-    BoardAndOptionalBit // rx or tx, then 0 or 1 to set
+    None,                // list
+    Board,               // rx or tx
+    BoardAndRows,        // rx or tx, then 15 hex bytes
+    BoardAndOptionalBit, // rx or tx, then 0 or 1 to set
+    BoardAndHex,         // rx or tx, then 15 or 16 hex bytes
+    BoardAndAssignments, // rx or tx, then FIELD=VALUE ...
+    BoardsAndChannel,    // rx, tx or both, then a plan and an index
 };
 
 struct Command {
@@ -54,6 +62,8 @@ struct Command {
     CommandArguments arguments;
     bool needsSimulation; // acts on a virtual board only
     CommandOutput (*run)(CommandRun&);
+    // Set instead of run by a command that needs no controller.
+    CommandOutput (*offline)(const CommandArgs&) = nullptr;
 };
 
 // Every command of the tool, in the order help lists them.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "board_commands.h"
 #include "link/board_listener.h"
+#include "link/controller_session.h"
 
 #include <optional>
 
@@ -20,5 +22,16 @@ struct BoardResults final : BoardListener {
     std::optional<FirmwareVersionRecord> firmware;
     std::optional<ADRecord> analog;
 };
+
+// Runs a piece of the command set with a listener on the board, and returns
+// what reached it.
+template <class Commands> BoardResults collect(CommandRun& run, ChipType chip, Commands commands)
+{
+    BoardResults results;
+    run.session.setListener(chip, &results);
+    commands();
+    run.session.setListener(chip, nullptr);
+    return results;
+}
 
 } // namespace pelmora::cli

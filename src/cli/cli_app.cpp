@@ -2,6 +2,7 @@
 
 #include "board_commands.h"
 #include "emu/result.h"
+#include "field_args.h"
 #include "link/controller_session.h"
 #include "row_bytes.h"
 #include "session_options.h"
@@ -23,16 +24,48 @@ struct CommandLine {
     std::string board;
     std::vector<std::string> rowArgs;
     std::optional<std::uint8_t> autoBand;
+    std::vector<std::string> words; // hex bytes, assignments, or plan and index
 };
+
+struct Words {
+    const char* name;
+    const char* description;
+    std::size_t count; // 0: one or more
+};
+
+// The words after the board, by the command's arguments.
+std::optional<Words> wordsOf(CommandArguments arguments)
+{
+    switch (arguments) {
+    case CommandArguments::BoardAndHex:
+        return Words{"rows", "Rows 0 to 14 (15 hex bytes) or 0 to 15 as pelmora-cli rows prints them", 0};
+    case CommandArguments::BoardAndAssignments:
+        return Words{"fields", "FIELD=VALUE ...: field names as decode prints them, or autoBand", 0};
+    case CommandArguments::BoardsAndChannel:
+        return Words{"plan-and-index", "PLAN (wigig, 11aj, 540, 500) and the channel's INDEX in its list", 2};
+    default:
+        return std::nullopt;
+    }
+}
 
 CLI::App* addCommand(CLI::App& app, const Command& command, CommandLine& line)
 {
     CLI::App* sub = app.add_subcommand(std::string(command.name), std::string(command.summary));
     if (command.arguments == CommandArguments::None)
         return sub;
-    sub->add_option("board", line.board, "rx (receiver) or tx (transmitter)")
-        ->required()
-        ->check(CLI::IsMember({"rx", "tx"}));
+    if (command.arguments == CommandArguments::BoardsAndChannel)
+        sub->add_option("board", line.board, "rx (receiver), tx (transmitter) or both")
+            ->required()
+            ->check(CLI::IsMember({"rx", "tx", "both"}));
+    else
+        sub->add_option("board", line.board, "rx (receiver) or tx (transmitter)")
+            ->required()
+            ->check(CLI::IsMember({"rx", "tx"}));
+    if (const auto words = wordsOf(command.arguments)) {
+        CLI::Option* option = sub->add_option(words->name, line.words, words->description)->required();
+        if (words->count > 0)
+            option->expected(static_cast<int>(words->count));
+    }
     if (command.arguments == CommandArguments::BoardAndRows)
         sub->add_option("rows", line.rowArgs,
                         "Rows 0 to 14: 15 hex bytes, separate or in one quoted argument")
@@ -56,11 +89,34 @@ emu::Result<CommandArgs> checkArgs(const Command& command, const CommandLine& li
     CommandArgs args;
     args.chip = line.board == "tx" ? eCT_TX : eCT_RX;
     args.autoBand = line.autoBand;
+    args.bothBoards = line.board == "both";
     if (command.arguments == CommandArguments::BoardAndRows) {
         const auto rows = parseRowBytes(line.rowArgs);
         if (!rows.value)
             return {std::nullopt, rows.error};
         args.rows = *rows.value;
+    }
+    if (command.arguments == CommandArguments::BoardAndHex) {
+        auto image = parseHexBytes(line.words);
+        if (!image.value)
+            return {std::nullopt, image.error};
+        if (image.value->size() != kRowCount && image.value->size() != kRowImageSize)
+            return {std::nullopt, std::string(command.name) +
+                                      " takes 15 or 16 hex bytes (rows 0 to 14 or 15), got " +
+                                      std::to_string(image.value->size())};
+        args.image = std::move(*image.value);
+    }
+    if (command.arguments == CommandArguments::BoardAndAssignments) {
+        auto assignments = parseAssignments(args.chip, line.words);
+        if (!assignments.value)
+            return {std::nullopt, assignments.error};
+        args.assignments = std::move(*assignments.value);
+    }
+    if (command.arguments == CommandArguments::BoardsAndChannel) {
+        const auto channel = parseChannel(line.words.at(0), line.words.at(1));
+        if (!channel.value)
+            return {std::nullopt, channel.error};
+        args.channel = *channel.value;
     }
     return {args, {}};
 }
@@ -89,7 +145,7 @@ void printOutput(const Command& command, const CommandArgs& args, const CommandO
     }
     nlohmann::json document = {{"command", command.name}, {"ok", errors.empty()}};
     if (command.arguments != CommandArguments::None)
-        document["board"] = boardName(args.chip);
+        document["board"] = args.bothBoards ? "both" : boardName(args.chip);
     if (errors.empty())
         document.update(output.json);
     else
@@ -104,8 +160,13 @@ int runCommand(const Command& command, const CommandArgs& args, SessionResources
     ControllerSession session(resources.backend(), resources.linkContext(messages), resources.vendorId());
     session.DetectControllers();
     CommandOutput output;
-    if (command.arguments != CommandArguments::None && !session.present(args.chip)) {
-        messages.show("no " + std::string(controllerName(args.chip)) + " controller found");
+    std::vector<ChipType> absent;
+    for (const ChipType chip : {eCT_RX, eCT_TX})
+        if ((chip == args.chip || args.bothBoards) && !session.present(chip))
+            absent.push_back(chip);
+    if (command.arguments != CommandArguments::None && !absent.empty()) {
+        for (const ChipType chip : absent)
+            messages.show("no " + std::string(controllerName(chip)) + " controller found");
     } else {
         CommandRun run{session, resources, messages, args};
         output = command.run(run);
@@ -159,6 +220,10 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     const auto args = checkArgs(command, line, options);
     if (!args.value)
         return usageError(err, args.error);
+    if (command.offline) {
+        printOutput(command, *args.value, command.offline(*args.value), {}, json, out);
+        return kExitOk;
+    }
 
     auto opened = openSession(options, clock, err);
     if (!opened.session) {

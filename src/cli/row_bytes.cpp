@@ -6,7 +6,7 @@
 
 namespace pelmora::cli {
 
-emu::Result<SendImage> parseRowBytes(std::span<const std::string> args)
+emu::Result<std::vector<std::uint8_t>> parseHexBytes(std::span<const std::string> args)
 {
     std::vector<std::uint8_t> bytes;
     for (const auto& arg : args) {
@@ -21,6 +21,15 @@ emu::Result<SendImage> parseRowBytes(std::span<const std::string> args)
             bytes.push_back(value);
         }
     }
+    return {bytes, {}};
+}
+
+emu::Result<SendImage> parseRowBytes(std::span<const std::string> args)
+{
+    const auto parsed = parseHexBytes(args);
+    if (!parsed.value)
+        return {std::nullopt, parsed.error};
+    const std::vector<std::uint8_t>& bytes = *parsed.value;
     SendImage rows{};
     if (bytes.size() != rows.size())
         return {std::nullopt, "write takes " + std::to_string(rows.size()) +

@@ -3,10 +3,16 @@
 #include "emu/result.h"
 #include "link/protocol.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace pelmora::cli {
+
+// Hex bytes of 1 or 2 digits, given as separate arguments or space-separated
+// within one, so "01 02 ..." may be quoted.
+[[nodiscard]] emu::Result<std::vector<std::uint8_t>> parseHexBytes(std::span<const std::string> args);
 
 // Rows 0 to 14 for a write: 15 hex bytes of 1 or 2 digits, given as separate
 // arguments or space-separated within one, so "01 02 ..." may be quoted.

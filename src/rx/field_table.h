@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace pelmora {
 
@@ -77,6 +78,21 @@ template <class Fields> void setPowerDown(FieldTable<Fields> table, Fields& fiel
     for (const FieldEntry<Fields>& entry : table)
         if (entry.powerDown)
             setFieldValue(fields, entry, down ? 1 : 0);
+}
+
+// A field's name and place, for code that works by name rather than on a
+// board's field block (the command-line tool).
+struct NamedField {
+    std::string_view name;
+    FieldLayout layout;
+};
+
+template <class Fields> [[nodiscard]] std::vector<NamedField> namedFields(FieldTable<Fields> table)
+{
+    std::vector<NamedField> named;
+    for (const FieldEntry<Fields>& entry : table)
+        named.push_back({entry.name, entry.layout});
+    return named;
 }
 
 // nullptr when the table has no field of that name.

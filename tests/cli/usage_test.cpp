@@ -56,7 +56,29 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"autoBandTwo", {"--simulate", "autoband", "rx", "2"}, "value: Value 2 not in range 0 to 1"},
         UsageCase{"powerCycleOfRealBoard",
                   {"power-cycle", "rx"},
-                  "power-cycle needs --simulate: a real board is power-cycled by hand"}),
+                  "power-cycle needs --simulate: a real board is power-cycled by hand"},
+        // Fields, hex and channels by name: refused before anything is sent.
+        UsageCase{"decodeTwoBytes", {"decode", "rx", "00 01"}, "decode takes 15 or 16 hex bytes"},
+        UsageCase{"decodeBadHex", {"decode", "tx", k14Bytes, "xy"}, "'xy' is not a hex byte"},
+        UsageCase{
+            "unknownField", {"--simulate", "set", "rx", "fmOn=1"}, "'fmOn' is not a field of the rx chip"},
+        UsageCase{"fieldTooWide",
+                  {"--simulate", "set", "tx", "ifAtten=3", "ifFilterQ=8"},
+                  "8 is too wide for ifFilterQ: 3 bits, 0 to 7"},
+        UsageCase{
+            "bitTooWide", {"--simulate", "set", "rx", "amSelect=2"}, "2 is too wide for amSelect: 1 bit"},
+        UsageCase{"splitFieldTooWide",
+                  {"--simulate", "set", "rx", "row6to7=0x4000"},
+                  "16384 is too wide for row6to7: 14 bits, 0 to 16383"},
+        UsageCase{"autoBandTooWide", {"--simulate", "set", "rx", "autoBand=2"}, "2 is too wide for autoBand"},
+        UsageCase{"noEquals", {"--simulate", "set", "rx", "ifAtten"}, "'ifAtten' is not FIELD=VALUE"},
+        UsageCase{"notANumber", {"--simulate", "set", "rx", "ifAtten=0xg"}, "'0xg' is not a number"},
+        UsageCase{
+            "unknownPlan", {"--simulate", "channel", "both", "wifi", "0"}, "'wifi' is not a channel plan"},
+        UsageCase{"indexBeyondPlan",
+                  {"--simulate", "channel", "rx", "11aj", "4"},
+                  "'4' is not a channel of the IEEE 802.11aj plan (0 to 3)"},
+        UsageCase{"bothOnlyForChannel", {"--simulate", "status", "both"}, "board: both not in {rx,tx}"}),
     CaseName{});
 
 // --simulate takes an optional list; a command name after it is the command.

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "emu/result.h"
+#include "link/protocol.h"
+#include "rx/field_table.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pelmora::cli {
+
+// A field given by name on the command line, and its new value.
+struct FieldAssignment {
+    std::string name;
+    std::uint16_t value = 0;
+};
+
+// The automatic synthesizer band flag is set by name too, though it travels
+// by its own command.
+inline constexpr std::string_view kAutoBandField = "autoBand";
+
+// A board's fields in its chip's declaration order.
+[[nodiscard]] const std::vector<NamedField>& boardFields(ChipType chip);
+
+// FIELD=VALUE words, each field known to the board and each value (decimal,
+// or hex after 0x) small enough for its field.
+[[nodiscard]] emu::Result<std::vector<FieldAssignment>> parseAssignments(ChipType chip,
+                                                                         std::span<const std::string> words);
+
+// Every field's value in rows 0 .. 14.
+[[nodiscard]] std::vector<std::uint16_t> decodeFields(ChipType chip, std::span<const std::uint8_t> rows);
+// The rows of these field values; bits no field covers are 0.
+[[nodiscard]] SendImage encodeFields(ChipType chip, std::span<const std::uint16_t> values);
+
+// A channel: plan (wigig, 11aj, 540, 500 or a radio id 1280 .. 1283) and
+// list index.
+struct ChannelChoice {
+    int planId = 0;
+    int index = 0;
+};
+[[nodiscard]] emu::Result<ChannelChoice> parseChannel(const std::string& plan, const std::string& index);
+
+} // namespace pelmora::cli

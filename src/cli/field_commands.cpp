@@ -1,0 +1,128 @@
+#include "field_commands.h"
+
+#include "board_results.h"
+#include "field_args.h"
+#include "link/controller_session.h"
+#include "rx/analog_readout.h"
+#include "rx/channel_plans.h"
+#include "stream_sinks.h"
+
+#include <algorithm>
+
+namespace pelmora::cli {
+namespace {
+
+struct ChipRows {
+    std::vector<std::uint16_t> values;
+    std::uint8_t autoBand = 0;
+};
+
+// The chip's fields and flag as they are now; nothing when a read failed
+// (the command set has said why).
+std::optional<ChipRows> readChip(CommandRun& run, ChipType chip)
+{
+    const std::size_t failures = run.messages.shown().size();
+    const BoardResults results = collect(run, chip, [&] { run.session.ReadRows(chip); });
+    if (!results.rows)
+        return std::nullopt;
+    const std::uint16_t autoBand = run.session.getAutoSynthBand(chip);
+    if (run.messages.shown().size() != failures)
+        return std::nullopt;
+    return ChipRows{decodeFields(chip, *results.rows), static_cast<std::uint8_t>(autoBand != 0 ? 1 : 0)};
+}
+
+void assign(ChipType chip, ChipRows& chipRows, const FieldAssignment& assignment)
+{
+    if (assignment.name == kAutoBandField) {
+        chipRows.autoBand = static_cast<std::uint8_t>(assignment.value);
+        return;
+    }
+    const std::vector<NamedField>& fields = boardFields(chip);
+    const auto field =
+        std::ranges::find_if(fields, [&](const NamedField& f) { return f.name == assignment.name; });
+    chipRows.values[static_cast<std::size_t>(field - fields.begin())] = assignment.value;
+}
+
+// Rows, then the flag: what a panel's commit sends.
+void sendChip(CommandRun& run, ChipType chip, const ChipRows& chipRows)
+{
+    run.session.SendRows(chip, encodeFields(chip, chipRows.values));
+    run.session.setAutoSynthBand(chip, chipRows.autoBand);
+}
+
+} // namespace
+
+CommandOutput decodeRows(const CommandArgs& args)
+{
+    CommandOutput output;
+    const std::vector<NamedField>& fields = boardFields(args.chip);
+    const std::vector<std::uint16_t> values = decodeFields(args.chip, args.image);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::string name(fields[i].name);
+        output.lines.push_back(name + "=" + std::to_string(values[i]));
+        output.json["fields"][name] = values[i];
+    }
+    return output;
+}
+
+CommandOutput setFields(CommandRun& run)
+{
+    const ChipType chip = run.args.chip;
+    std::optional<ChipRows> chipRows = readChip(run, chip);
+    if (!chipRows)
+        return {};
+    for (const FieldAssignment& assignment : run.args.assignments)
+        assign(chip, *chipRows, assignment);
+    sendChip(run, chip, *chipRows);
+    return {};
+}
+
+// As a panel's Synth Freq list in Normal mode: the channel's code and band,
+// automatic band on. Both boards: the receiver first, as Sync from its panel.
+CommandOutput chooseChannel(CommandRun& run)
+{
+    const Channel& channel =
+        planTable(run.args.channel.planId).channels[static_cast<std::size_t>(run.args.channel.index)];
+    for (const ChipType chip : {eCT_RX, eCT_TX}) {
+        if (chip != run.args.chip && !run.args.bothBoards)
+            continue;
+        std::optional<ChipRows> chipRows = readChip(run, chip);
+        if (!chipRows)
+            return {};
+        assign(chip, *chipRows, {"synthFreq", channel.code});
+        assign(chip, *chipRows, {"synthBand", channel.band});
+        chipRows->autoBand = 1;
+        sendChip(run, chip, *chipRows);
+    }
+    return {{}, {{"channel", channel.label}}};
+}
+
+CommandOutput showStatus(CommandRun& run)
+{
+    const ChipType chip = run.args.chip;
+    const BoardResults results = collect(run, chip, [&] { run.session.PollController(chip); });
+    if (!results.analog) {
+        run.messages.show("ReadAD: no analog record came from the " + std::string(controllerName(chip)) +
+                          " controller");
+        return {};
+    }
+    const ADRecord& record = *results.analog;
+    CommandOutput output;
+    output.json["readouts"] = nlohmann::json::array();
+    for (const AnalogReadout& readout : analogReadouts()) {
+        const std::string text = readout.text(record[readout.recordIndex]);
+        output.lines.push_back(std::string(readout.group) + " " + readout.label + ": " + text);
+        output.json["readouts"].push_back(
+            {{"group", readout.group}, {"label", readout.label}, {"text", text}});
+    }
+    const int band = synthBandOf(record);
+    const std::optional<SynthLamp> lamp = litSynthLamp(synthStatusOf(record));
+    const std::string lit = lamp ? synthLampName(*lamp) : "none";
+    output.lines.push_back("Band: " + std::to_string(band));
+    output.lines.push_back("Synth Status: " + lit);
+    output.json["band"] = band;
+    output.json["synthStatus"] = lamp ? nlohmann::json(lit) : nlohmann::json();
+    return output;
+}
+
+} // namespace pelmora::cli

@@ -130,6 +130,17 @@ CommandOutput powerCycle(CommandRun& run)
     return {};
 }
 
+// A factory image as write takes it back, with its checksum for scripts.
+CommandOutput defaults(const CommandArgs& args)
+{
+    const SendImage& image = factoryDefaults(args.chip, args.generation);
+    CommandOutput output;
+    output.lines.push_back(spacedHex(image));
+    output.json["rows"] = spacedHex(image);
+    output.json["checksum"] = formatChecksum(RowChecksum(image));
+    return output;
+}
+
 constexpr std::array kCommands{
     Command{"list", "List the controllers found: board, device index, serial number, firmware",
             CommandArguments::None, false, list},
@@ -157,6 +168,9 @@ constexpr std::array kCommands{
             CommandArguments::BoardsAndChannel, false, chooseChannel},
     Command{"status", "Show temperatures, supply voltages, synthesizer band and lock as the panel does",
             CommandArguments::Board, false, showStatus},
+    Command{"defaults",
+            "Print a factory default image (gen2 or gen3) as write takes it (no controller needed)",
+            CommandArguments::BoardAndGeneration, false, nullptr, defaults},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "field_args.h"
 #include "link/protocol.h"
+#include "regedit/register_image.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,12 +23,13 @@ namespace pelmora::cli {
 // A command's arguments, checked before anything is opened.
 struct CommandArgs {
     ChipType chip = eCT_RX;
-    SendImage rows{};                         // write
-    std::optional<std::uint8_t> autoBand;     // autoband: the value to set
-    std::vector<std::uint8_t> image;          // decode: rows 0 .. 14, maybe 15
-    std::vector<FieldAssignment> assignments; // set
-    ChannelChoice channel;                    // channel
-    bool bothBoards = false;                  // channel both
+    SendImage rows{};                                   // write
+    std::optional<std::uint8_t> autoBand;               // autoband: the value to set
+    std::vector<std::uint8_t> image;                    // decode: rows 0 .. 14, maybe 15
+    std::vector<FieldAssignment> assignments;           // set
+    ChannelChoice channel;                              // channel
+    bool bothBoards = false;                            // channel both
+    BoardGeneration generation = BoardGeneration::Gen2; // defaults
 };
 
 // What a command works with. The controllers are detected and its board is
@@ -54,6 +56,7 @@ enum class CommandArguments {
     BoardAndHex,         // rx or tx, then 15 or 16 hex bytes
     BoardAndAssignments, // rx or tx, then FIELD=VALUE ...
     BoardsAndChannel,    // rx, tx or both, then a plan and an index
+    BoardAndGeneration,  // rx or tx, then gen2 or gen3
 };
 
 struct Command {

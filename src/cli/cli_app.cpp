@@ -43,6 +43,8 @@ std::optional<Words> wordsOf(CommandArguments arguments)
         return Words{"fields", "FIELD=VALUE ...: field names as decode prints them, or autoBand", 0};
     case CommandArguments::BoardsAndChannel:
         return Words{"plan-and-index", "PLAN (wigig, 11aj, 540, 500) and the channel's INDEX in its list", 2};
+    case CommandArguments::BoardAndGeneration:
+        return Words{"generation", "gen2 or gen3: the board generation whose image to print", 1};
     default:
         return std::nullopt;
     }
@@ -111,6 +113,12 @@ emu::Result<CommandArgs> checkArgs(const Command& command, const CommandLine& li
         if (!assignments.value)
             return {std::nullopt, assignments.error};
         args.assignments = std::move(*assignments.value);
+    }
+    if (command.arguments == CommandArguments::BoardAndGeneration) {
+        const std::string& generation = line.words.at(0);
+        if (generation != "gen2" && generation != "gen3")
+            return {std::nullopt, "unknown board generation '" + generation + "' (expected gen2 or gen3)"};
+        args.generation = generation == "gen2" ? BoardGeneration::Gen2 : BoardGeneration::Gen3;
     }
     if (command.arguments == CommandArguments::BoardsAndChannel) {
         const auto channel = parseChannel(line.words.at(0), line.words.at(1));

@@ -45,8 +45,8 @@ DialogTemplate txPanelTemplate()
             {TxCtrlDlg::kPowerOn, K::RadioButton, "On", 570, 212, 36, 10, GroupStart},
             {TxCtrlDlg::kPowerOff, K::RadioButton, "Off", 612, 212, 36, 10},
             {TxCtrlDlg::kPowerAuto, K::RadioButton, "Auto", 570, 224, 36, 10, Hidden},
-            {1015, K::PushButton, "Advanced:Video", 560, 304, 48, 14, Hidden | Disabled},
-            {1008, K::PushButton, "Statistics", 612, 304, 48, 14, Hidden | Disabled},
+            {1015, K::PushButton, "Advanced:Video", 556, 304, 62, 14, Hidden | Disabled},
+            {1008, K::PushButton, "Statistics", 622, 304, 44, 14, Hidden | Disabled},
         });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/application_title.h"
+
 #include <QString>
 
 class QWidget;
@@ -15,7 +17,13 @@ enum class PromptAnswer { Ok, Yes, No, Cancel };
 class Prompter {
 public:
     virtual ~Prompter() = default;
-    virtual PromptAnswer ask(QWidget* parent, const QString& text, PromptButtons buttons) = 0;
+    // Captioned with the application's title, as nearly every box is.
+    PromptAnswer ask(QWidget* parent, const QString& text, PromptButtons buttons)
+    {
+        return ask(parent, text, buttons, QString::fromLatin1(kApplicationTitle));
+    }
+    virtual PromptAnswer ask(QWidget* parent, const QString& text, PromptButtons buttons,
+                             const QString& caption) = 0;
 };
 
 } // namespace pelmora

@@ -1,7 +1,5 @@
 #include "ui/qt_prompter.h"
 
-#include "ui/application_title.h"
-
 #include <QMessageBox>
 
 namespace pelmora {
@@ -45,10 +43,11 @@ PromptAnswer answerFor(QMessageBox::StandardButton pressed, PromptAnswer dismiss
 
 } // namespace
 
-PromptAnswer QtPrompter::ask(QWidget* parent, const QString& text, PromptButtons buttons)
+PromptAnswer QtPrompter::ask(QWidget* parent, const QString& text, PromptButtons buttons,
+                             const QString& caption)
 {
     const BoxStyle style = boxStyle(buttons);
-    QMessageBox box(style.icon, QString::fromLatin1(kApplicationTitle), text, style.buttons, parent);
+    QMessageBox box(style.icon, caption, text, style.buttons, parent);
     box.exec();
     return answerFor(box.standardButton(box.clickedButton()), style.dismissed);
 }

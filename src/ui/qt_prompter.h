@@ -4,11 +4,13 @@
 
 namespace pelmora {
 
-// Modal QMessageBox captioned with the application title. Closing a box
-// without a button answers as Escape would: Ok, No or Cancel.
+// A modal QMessageBox. Closing a box without a button answers as Escape
+// would: Ok, No or Cancel.
 class QtPrompter final : public Prompter {
 public:
-    PromptAnswer ask(QWidget* parent, const QString& text, PromptButtons buttons) override;
+    using Prompter::ask;
+    PromptAnswer ask(QWidget* parent, const QString& text, PromptButtons buttons,
+                     const QString& caption) override;
 };
 
 } // namespace pelmora

@@ -4,9 +4,10 @@
 
 namespace pelmora {
 
-PromptAnswer ScriptedPrompter::ask(QWidget*, const QString& text, PromptButtons buttons)
+PromptAnswer ScriptedPrompter::ask(QWidget*, const QString& text, PromptButtons buttons,
+                                   const QString& caption)
 {
-    m_asked.push_back({text, buttons});
+    m_asked.push_back({text, buttons, caption});
     if (m_steps.empty())
         return buttons == PromptButtons::Ok ? PromptAnswer::Ok : PromptAnswer::Yes;
 

@@ -11,6 +11,7 @@ namespace pelmora {
 struct AskedPrompt {
     QString text;
     PromptButtons buttons;
+    QString caption = QString::fromLatin1(kApplicationTitle);
 
     bool operator==(const AskedPrompt&) const = default;
 };
@@ -21,7 +22,9 @@ struct AskedPrompt {
 // and questions Yes.
 class ScriptedPrompter final : public Prompter {
 public:
-    PromptAnswer ask(QWidget* parent, const QString& text, PromptButtons buttons) override;
+    using Prompter::ask;
+    PromptAnswer ask(QWidget* parent, const QString& text, PromptButtons buttons,
+                     const QString& caption) override;
 
     // Appends the answer to the next unanswered box, and what to run before
     // that box returns.

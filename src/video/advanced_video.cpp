@@ -166,7 +166,7 @@ void AdvancedVideo::OnExit()
 {
     if (control<QPushButton>(video_id::kSave)->isEnabled()) {
         switch (m_prompter.ask(this, QStringLiteral("Save to NVRAM before exiting?"),
-                               PromptButtons::YesNoCancel)) {
+                               PromptButtons::YesNoCancel, QStringLiteral("Advanced:Video"))) {
         case PromptAnswer::Cancel:
             return;
         case PromptAnswer::Yes:

@@ -61,9 +61,9 @@ void StatusDisplay::showBand(const ADRecord& record)
 void StatusDisplay::showLamps(const ADRecord& record)
 {
     const std::optional<SynthLamp> lit = litSynthLamp(synthStatusOf(record));
-    for (const LampSpec& spec : kLamps) {
-        const LedMode mode = lit == spec.lamp ? LedMode::On : LedMode::Disabled;
-        m_panel.control<CLed>(spec.id)->SetLed(spec.colour, mode, LedShape::Round);
+    for (const LampSpec& lamp : kLamps) {
+        const LedMode mode = lit == lamp.lamp ? LedMode::On : LedMode::Disabled;
+        m_panel.control<CLed>(lamp.id)->SetLed(lamp.colour, mode, LedShape::Round);
     }
 }
 

@@ -151,8 +151,8 @@ TEST_F(Engineering, VideoSettingsAdjustTheVirtualTransmittersSkews)
                              });
     EXPECT_EQ(bench->backend->readVideoSkews(kTxBoard)->at(2), 321);
     EXPECT_EQ(bench->backend->board(kTxBoard)->state().video->saved, opening) << "answered No: not saved";
-    EXPECT_EQ(prompter.asked(),
-              (std::vector<AskedPrompt>{{"Save to NVRAM before exiting?", PromptButtons::YesNoCancel}}));
+    EXPECT_EQ(prompter.asked(), (std::vector<AskedPrompt>{{"Save to NVRAM before exiting?",
+                                                           PromptButtons::YesNoCancel, "Advanced:Video"}}));
     EXPECT_TRUE(bench->takeWrites().empty()) << "the skews never cross the report link";
 }
 

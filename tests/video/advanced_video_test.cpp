@@ -203,7 +203,8 @@ TEST_F(AdvancedVideoDialog, ExitWithUnsavedChangesAsksFirst)
         prompter.script(c.answer);
         button(video_id::kExit)->click();
         EXPECT_EQ(prompter.asked(),
-                  (std::vector<AskedPrompt>{{"Save to NVRAM before exiting?", PromptButtons::YesNoCancel}}))
+                  (std::vector<AskedPrompt>{
+                      {"Save to NVRAM before exiting?", PromptButtons::YesNoCancel, "Advanced:Video"}}))
             << c.name;
         EXPECT_EQ(dialog->isVisible(), !c.closes) << c.name;
         EXPECT_EQ(board.saves, c.saves) << c.name;

@@ -14,6 +14,7 @@ TEST(RowChecksum, SumsRowsZeroToFourteenModulo256)
     RowImage counting{};
     for (std::size_t i = 0; i < counting.size(); ++i)
         counting[i] = static_cast<std::uint8_t>(i + 1); // 1 + .. + 15 = 120, row 15 holds 16
+    const RowImage zeros{};
     const struct {
         const char* name;
         std::span<const std::uint8_t> rows;
@@ -26,7 +27,7 @@ TEST(RowChecksum, SumsRowsZeroToFourteenModulo256)
         {"fifteen FF wrap", std::span(allFF).first(kRowCount), 0xF1},
         {"row 15 is not summed", allFF, 0xF1},
         {"counting", counting, 120},
-        {"zeros", RowImage{}, 0x00},
+        {"zeros", zeros, 0x00},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RowChecksum(c.rows), c.checksum) << c.name;

@@ -28,8 +28,10 @@ AdvancedVideo::AdvancedVideo(MorvaneAPI& api, Prompter& prompter, QWidget* owner
     : TemplateDialog(advancedVideoTemplate(), owner), m_api(api), m_prompter(prompter)
 {
     for (std::size_t i = 0; i < kSkewControls.size(); ++i) {
-        connect(control<Trackbar>(kSkewControls[i].trackbar), &QAbstractSlider::valueChanged, this,
-                [this, i] { OnSkewScrolled(i); });
+        auto* trackbar = control<Trackbar>(kSkewControls[i].trackbar);
+        connect(trackbar, &QAbstractSlider::valueChanged, this, [this, i] { OnSkewScrolled(i); });
+        // Letting go of the thumb counts as a scroll even where it did not move.
+        connect(trackbar, &Trackbar::released, this, [this, i] { OnSkewScrolled(i); });
         control<QLineEdit>(kSkewControls[i].edit)->installEventFilter(this);
     }
 }

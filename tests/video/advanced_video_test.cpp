@@ -86,6 +86,16 @@ TEST_F(AdvancedVideoDialog, EveryTrackbarMoveWritesAllTwelveSkews)
     EXPECT_TRUE(changesPending());
 }
 
+TEST_F(AdvancedVideoDialog, LettingGoOfATrackbarThatDidNotMoveStillWritesAndEnablesSave)
+{
+    open();
+    emit trackbar(kHdITrackbar)->released();
+    ASSERT_EQ(board.writes.size(), 1u);
+    EXPECT_EQ(board.writes[0], kOpening);
+    EXPECT_EQ(edit(kHdIEdit)->text(), "500");
+    EXPECT_TRUE(changesPending());
+}
+
 TEST_F(AdvancedVideoDialog, LeavingAnEditTakesItsLeadingIntegerInFiveStepPs)
 {
     open();

@@ -184,17 +184,36 @@ TEST_F(TxPanel, AReadBackCodeChoosesItsPlanByCodeAloneOrChangesNothing)
     EXPECT_EQ(writes().at(3), "rows " + head + "f1 91 ef 80 70");
 }
 
-TEST_F(TxPanel, EscapeOnlyHidesThePanelAndLaunchBringsItBackUnchanged)
+TEST_F(TxPanel, EscapeOrTheCloseBoxOnlyHidesThePanelAndLaunchBringsItBackUnchanged)
 {
     b.click(panel(), TxCtrlDlg::kPowerOff);
     (void)writes();
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(&panel(), &escape);
-    EXPECT_FALSE(panel().isVisible());
-    b.dlg->control<QPushButton>(1076)->click(); // "Launch Tx Controls"
-    EXPECT_TRUE(panel().isVisible());
-    EXPECT_TRUE(checked(TxCtrlDlg::kPowerOff));
-    EXPECT_TRUE(writes().empty());
+    const std::function<void()> hideWays[] = {
+        [&] {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&panel(), &escape);
+        },
+        [&] { panel().close(); }, // the caption's close box
+    };
+    for (const auto& hide : hideWays) {
+        hide();
+        EXPECT_FALSE(panel().isVisible());
+        b.dlg->control<QPushButton>(1076)->click(); // "Launch Tx Controls"
+        EXPECT_TRUE(panel().isVisible());
+        EXPECT_TRUE(checked(TxCtrlDlg::kPowerOff));
+        EXPECT_TRUE(writes().empty());
+    }
+}
+
+TEST_F(TxPanel, TrackbarsOfIfFilterQAndIfAttenRunAgainstTheirLists)
+{
+    const auto position = [&](int trackbar) { return panel().control<Trackbar>(trackbar)->value(); };
+    EXPECT_EQ(position(1040), 4); // "800 MHz", index 0
+    EXPECT_EQ(position(1042), 15);
+    b.choose(panel(), 1044, 4); // "1.2 GHz"
+    EXPECT_EQ(position(1040), 0);
+    b.release(panel(), 1042, 0);
+    EXPECT_EQ(list(1045)->currentText(), "20.0 dB");
 }
 
 TEST_F(TxPanel, StatusShowsTheTransmittersBandTextAndLamps)

@@ -4,6 +4,7 @@
 #include "emu/result.h"
 #include "field_args.h"
 #include "link/controller_session.h"
+#include "link/text_format.h"
 #include "row_bytes.h"
 #include "session_options.h"
 #include "session_resources.h"
@@ -174,7 +175,8 @@ int runCommand(const Command& command, const CommandArgs& args, SessionResources
             absent.push_back(chip);
     if (command.arguments != CommandArguments::None && !absent.empty()) {
         for (const ChipType chip : absent)
-            messages.show("no " + std::string(controllerName(chip)) + " controller found");
+            messages.show(strprintf("no %s controller found among the HID devices with vendor id %04x",
+                                    std::string(controllerName(chip)).c_str(), resources.vendorId()));
     } else {
         CommandRun run{session, resources, messages, args};
         output = command.run(run);

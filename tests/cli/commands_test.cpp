@@ -159,21 +159,24 @@ TEST_P(DeviceFailure, ExitsWithOneAndTheLinksMessages)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, DeviceFailure,
-    ::testing::Values(FailureCase{"silent",
-                                  "rx,tx",
-                                  {"--sim-fault", "rx:silent", "rows", "rx"},
-                                  {"ReadBoardType failed", "no receiver controller found"}},
-                      FailureCase{"unplugged",
-                                  "rx,tx",
-                                  {"--sim-fault", "tx:unplug", "dirty", "tx"},
-                                  {"GUIDlgWriteReport: Can't write to device (Result: 19)!",
-                                   "ReadBoardType failed", "no transmitter controller found"}},
-                      // A broken controller fails the run even when another board was asked for.
-                      FailureCase{"otherBoard",
-                                  "rx,tx",
-                                  {"--sim-fault", "tx:short", "rows", "rx"},
-                                  {"ReadBoardType failed"}},
-                      FailureCase{"absent", "rx", {"save", "tx"}, {"no transmitter controller found"}}),
+    ::testing::Values(
+        FailureCase{"silent",
+                    "rx,tx",
+                    {"--sim-fault", "rx:silent", "rows", "rx"},
+                    {"ReadBoardType failed",
+                     "no receiver controller found among the HID devices with vendor id 04d8"}},
+        FailureCase{"unplugged",
+                    "rx,tx",
+                    {"--sim-fault", "tx:unplug", "dirty", "tx"},
+                    {"GUIDlgWriteReport: Can't write to device (Result: 19)!", "ReadBoardType failed",
+                     "no transmitter controller found among the HID devices with vendor id 04d8"}},
+        // A broken controller fails the run even when another board was asked for.
+        FailureCase{
+            "otherBoard", "rx,tx", {"--sim-fault", "tx:short", "rows", "rx"}, {"ReadBoardType failed"}},
+        FailureCase{"absent",
+                    "rx",
+                    {"save", "tx"},
+                    {"no transmitter controller found among the HID devices with vendor id 04d8"}}),
     CaseName{});
 
 TEST_F(CliRun, FailureInJsonIsADocumentWithTheErrors)
@@ -182,7 +185,7 @@ TEST_F(CliRun, FailureInJsonIsADocumentWithTheErrors)
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(nlohmann::json::parse(outcome.out), nlohmann::json::parse(R"({
         "command": "rows", "board": "rx", "ok": false,
-        "errors": ["ReadBoardType failed", "no receiver controller found"]})"));
+        "errors": ["ReadBoardType failed", "no receiver controller found among the HID devices with vendor id 04d8"]})"));
 }
 
 TEST_F(CliRun, StateHeldByAnotherProgramIsRefused)

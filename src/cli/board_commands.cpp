@@ -31,10 +31,12 @@ CommandOutput list(CommandRun& run)
     for (const ChipType chip : {eCT_RX, eCT_TX}) {
         if (!run.session.present(chip))
             continue;
+        run.messages.setBoard(std::string(boardName(chip)));
         const auto results = collect(run, chip, [&] {
             run.session.ReadSerialNumber(chip);
             run.session.ReadFirmwareVersion(chip);
         });
+        run.messages.setBoard({});
         const int device = run.session.link(chip).deviceIndex;
         const std::string& serial = run.session.serialText(chip);
         const std::string firmware = firmwareVersionText(results.firmware.value_or(FirmwareVersionRecord{}));

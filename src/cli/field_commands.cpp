@@ -86,14 +86,19 @@ CommandOutput chooseChannel(CommandRun& run)
     for (const ChipType chip : {eCT_RX, eCT_TX}) {
         if (chip != run.args.chip && !run.args.bothBoards)
             continue;
+        if (run.args.bothBoards)
+            run.messages.setBoard(std::string(boardName(chip)));
         std::optional<ChipRows> chipRows = readChip(run, chip);
         if (!chipRows)
-            return {};
+            break;
         assign(chip, *chipRows, {"synthFreq", channel.code});
         assign(chip, *chipRows, {"synthBand", channel.band});
         chipRows->autoBand = 1;
         sendChip(run, chip, *chipRows);
     }
+    run.messages.setBoard({});
+    if (!run.messages.shown().empty())
+        return {};
     return {{}, {{"channel", channel.label}}};
 }
 

@@ -4,8 +4,9 @@ namespace pelmora {
 
 void StreamMessageSink::show(const std::string& text)
 {
-    m_out << m_prefix << text << '\n';
-    m_shown.push_back(text);
+    const std::string line = m_board.empty() ? text : m_board + ": " + text;
+    m_out << m_prefix << line << '\n';
+    m_shown.push_back(line);
 }
 
 void StreamTraceSink::trace(const std::string& text)

@@ -16,10 +16,14 @@ public:
     void show(const std::string& text) override;
 
     [[nodiscard]] const std::vector<std::string>& shown() const { return m_shown; }
+    // While a command works on both boards, the link's messages do not say
+    // which one failed: "rx" or "tx" then goes before each; empty for none.
+    void setBoard(std::string board) { m_board = std::move(board); }
 
 private:
     std::ostream& m_out;
     std::string m_prefix;
+    std::string m_board;
     std::vector<std::string> m_shown;
 };
 

@@ -173,6 +173,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A broken controller fails the run even when another board was asked for.
         FailureCase{
             "otherBoard", "rx,tx", {"--sim-fault", "tx:short", "rows", "rx"}, {"ReadBoardType failed"}},
+        // With both boards at work, a message names the board it concerns.
+        FailureCase{"bothBoards",
+                    "rx,tx",
+                    {"--sim-fault", "tx:silent@0.1", "channel", "both", "wigig", "1"},
+                    {"tx: ReadReport returned with error"}},
         FailureCase{"absent",
                     "rx",
                     {"save", "tx"},

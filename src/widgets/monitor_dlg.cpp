@@ -1,5 +1,7 @@
 #include "monitor_dlg.h"
 
+#include "ui/dialog_units.h"
+
 #include <QProgressBar>
 
 #include <iterator>
@@ -41,7 +43,7 @@ DialogTemplate monitorTemplate()
 
 MonitorDlg::MonitorDlg(QWidget* owner) : TemplateDialog(monitorTemplate(), owner)
 {
-    move(40, 40);
+    move(dialogUnitsToPixelsX(40), dialogUnitsToPixelsY(40)); // the window's place, in dialog units
     for (const Bar& bar : kBars)
         control<QProgressBar>(bar.id)->setValue(bar.initial);
 }

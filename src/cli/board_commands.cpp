@@ -106,15 +106,10 @@ CommandOutput autoBand(CommandRun& run)
 
 CommandOutput analog(CommandRun& run)
 {
-    const ChipType chip = run.args.chip;
-    const auto results = collect(run, chip, [&] { run.session.PollController(chip); });
-    // The poll drops a missing or stray reply quietly; here it is the whole answer.
-    if (!results.analog) {
-        run.messages.show("ReadAD: no analog record came from the " + std::string(controllerName(chip)) +
-                          " controller");
+    const std::optional<ADRecord> record = pollOnce(run, run.args.chip);
+    if (!record)
         return {};
-    }
-    return {{joined(*results.analog)}, {{"ad", *results.analog}}};
+    return {{joined(*record)}, {{"ad", *record}}};
 }
 
 CommandOutput resetCount(CommandRun& run)
@@ -176,6 +171,15 @@ constexpr std::array kCommands{
 };
 
 } // namespace
+
+std::optional<ADRecord> pollOnce(CommandRun& run, ChipType chip)
+{
+    const BoardResults results = collect(run, chip, [&] { run.session.PollController(chip); });
+    if (!results.analog)
+        run.messages.show("ReadAD: no analog record came from the " + std::string(controllerName(chip)) +
+                          " controller");
+    return results.analog;
+}
 
 std::span<const Command> commands()
 {

@@ -34,4 +34,8 @@ template <class Commands> BoardResults collect(CommandRun& run, ChipType chip, C
     return results;
 }
 
+// One poll of the board's analog record. The poll drops a missing or stray
+// reply quietly; for a command it is the whole answer, so that is reported.
+std::optional<ADRecord> pollOnce(CommandRun& run, ChipType chip);
+
 } // namespace pelmora::cli

@@ -104,14 +104,10 @@ CommandOutput chooseChannel(CommandRun& run)
 
 CommandOutput showStatus(CommandRun& run)
 {
-    const ChipType chip = run.args.chip;
-    const BoardResults results = collect(run, chip, [&] { run.session.PollController(chip); });
-    if (!results.analog) {
-        run.messages.show("ReadAD: no analog record came from the " + std::string(controllerName(chip)) +
-                          " controller");
+    const std::optional<ADRecord> polled = pollOnce(run, run.args.chip);
+    if (!polled)
         return {};
-    }
-    const ADRecord& record = *results.analog;
+    const ADRecord& record = *polled;
     CommandOutput output;
     output.json["readouts"] = nlohmann::json::array();
     for (const AnalogReadout& readout : analogReadouts()) {

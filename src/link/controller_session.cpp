@@ -206,25 +206,22 @@ void ControllerSession::ReadDirty(ChipType chip)
     listenerFor(chip).DirtyRcvd(dirty);
 }
 
-std::uint16_t ControllerSession::getAutoSynthBand(ChipType chip)
+std::uint16_t ControllerSession::byteQuery(ChipType chip, const Query& query)
 {
-    if (refuseWhenBusy(chip, "getAutoSynthBand"))
+    if (refuseWhenBusy(chip, query.name))
         return 0;
     Report reply{};
-    if (!runQuery(chip, {"getAutoSynthBand", kCmdAutoSynthBand, "getAutoSynthBand returned with error"},
-                  reply))
-        return 0;
-    return reply[kReplyData];
+    return runQuery(chip, query, reply) ? reply[kReplyData] : 0;
+}
+
+std::uint16_t ControllerSession::getAutoSynthBand(ChipType chip)
+{
+    return byteQuery(chip, {"getAutoSynthBand", kCmdAutoSynthBand, "getAutoSynthBand returned with error"});
 }
 
 std::uint16_t ControllerSession::getResetCount(ChipType chip)
 {
-    if (refuseWhenBusy(chip, "getResetCount"))
-        return 0;
-    Report reply{};
-    if (!runQuery(chip, {"getResetCount", kCmdResetCount, "getResetCount returned with error"}, reply))
-        return 0;
-    return reply[kReplyData];
+    return byteQuery(chip, {"getResetCount", kCmdResetCount, "getResetCount returned with error"});
 }
 
 void ControllerSession::ReadSerialNumber(ChipType chip)

@@ -60,6 +60,8 @@ private:
 
     // The shared query path: write, read, check. True with a valid reply.
     [[nodiscard]] bool runQuery(ChipType chip, const Query& query, Report& reply);
+    // A query whose answer is reply byte 2; 0 when refused or failed.
+    [[nodiscard]] std::uint16_t byteQuery(ChipType chip, const Query& query);
     void runAction(ChipType chip, const char* command, std::uint8_t code);
     void finishAction(ControllerLink& link);
     void ConnectionLost(ChipType chip);

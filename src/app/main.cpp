@@ -1,5 +1,5 @@
-#include "cli/session_options.h"
-#include "cli/session_resources.h"
+#include "session/session_options.h"
+#include "session/session_resources.h"
 #include "hid/clock.h"
 #include "pelmora_app.h"
 #include "ui/qt_prompter.h"

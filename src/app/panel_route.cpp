@@ -1,6 +1,6 @@
 #include "panel_route.h"
 
-#include "widgets/board_panel.h"
+#include "panel/board_panel.h"
 
 namespace pelmora {
 

@@ -6,7 +6,7 @@
 #include "rx/rx_panel_template.h"
 #include "tx/tx_ctrl_dlg.h"
 #include "tx/tx_panel_template.h"
-#include "widgets/monitor_dlg.h"
+#include "panel/monitor_dlg.h"
 
 #include <QContextMenuEvent>
 #include <QIcon>

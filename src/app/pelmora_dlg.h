@@ -1,11 +1,11 @@
 #pragma once
 
 #include "link/controller_session.h"
-#include "panel_host.h"
+#include "panel/panel_host.h"
 #include "panel_route.h"
 #include "prompter_message_sink.h"
 #include "ui/template_dialog.h"
-#include "video/morvane_api.h"
+#include "videolib/morvane_api.h"
 
 #include <QBasicTimer>
 #include <QString>

@@ -7,8 +7,8 @@
 #include "link/records.h"
 #include "link/sinks.h"
 #include "link/text_format.h"
-#include "session_resources.h"
-#include "stream_sinks.h"
+#include "session/session_resources.h"
+#include "session/stream_sinks.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 
 #include "field_args.h"
 #include "link/protocol.h"
-#include "regedit/register_image.h"
+#include "chip/register_image.h"
 
 #include <nlohmann/json.hpp>
 

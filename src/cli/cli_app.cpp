@@ -6,9 +6,9 @@
 #include "link/controller_session.h"
 #include "link/text_format.h"
 #include "row_bytes.h"
-#include "session_options.h"
-#include "session_resources.h"
-#include "stream_sinks.h"
+#include "session/session_options.h"
+#include "session/session_resources.h"
+#include "session/stream_sinks.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,8 +1,8 @@
 #include "field_args.h"
 
-#include "rx/channel_plans.h"
-#include "rx/rx_register_fields.h"
-#include "tx/tx_register_fields.h"
+#include "chip/channel_plans.h"
+#include "chip/rx_register_fields.h"
+#include "chip/tx_register_fields.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,7 +2,7 @@
 
 #include "emu/result.h"
 #include "link/protocol.h"
-#include "rx/field_table.h"
+#include "chip/field_table.h"
 
 #include <cstdint>
 #include <span>

@@ -3,9 +3,9 @@
 #include "board_results.h"
 #include "field_args.h"
 #include "link/controller_session.h"
-#include "rx/analog_readout.h"
-#include "rx/channel_plans.h"
-#include "stream_sinks.h"
+#include "chip/analog_readout.h"
+#include "chip/channel_plans.h"
+#include "session/stream_sinks.h"
 
 #include <algorithm>
 

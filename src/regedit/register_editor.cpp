@@ -1,7 +1,7 @@
 #include "regedit/register_editor.h"
 
 #include "regedit/register_editor_owner.h"
-#include "regedit/register_image.h"
+#include "chip/register_image.h"
 #include "ui/prompter.h"
 
 #include <QComboBox>

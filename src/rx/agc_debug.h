@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rx/agc_store.h"
+#include "chip/agc_store.h"
 #include "ui/template_dialog.h"
 
 namespace pelmora {

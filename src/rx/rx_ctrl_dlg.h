@@ -1,8 +1,8 @@
 #pragma once
 
-#include "rx/agc_store.h"
-#include "rx/rx_register_fields.h"
-#include "widgets/board_panel.h"
+#include "chip/agc_store.h"
+#include "chip/rx_register_fields.h"
+#include "panel/board_panel.h"
 
 namespace pelmora {
 

@@ -2,7 +2,7 @@
 
 #include "res/resource_paths.h"
 #include "rx/rx_ctrl_dlg.h"
-#include "widgets/board_panel_template.h"
+#include "panel/board_panel_template.h"
 
 namespace pelmora {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tx/tx_register_fields.h"
-#include "widgets/board_panel.h"
+#include "chip/tx_register_fields.h"
+#include "panel/board_panel.h"
 
 namespace pelmora {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/dialog_template.h"
-#include "widgets/panel_settings.h"
+#include "panel/panel_settings.h"
 
 namespace pelmora {
 

@@ -2,7 +2,7 @@
 
 #include "ui/prompter.h"
 #include "ui/trackbar.h"
-#include "video/skew_entry.h"
+#include "videolib/skew_entry.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>

@@ -2,7 +2,7 @@
 
 #include "ui/template_dialog.h"
 #include "video/advanced_video_template.h"
-#include "video/morvane_api.h"
+#include "videolib/morvane_api.h"
 
 #include <array>
 #include <cstdint>

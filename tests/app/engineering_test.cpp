@@ -1,5 +1,5 @@
 #include "app/pelmora_dlg.h"
-#include "cli/virtual_video_skews.h"
+#include "session/virtual_video_skews.h"
 #include "rx/agc_debug.h"
 #include "rx/rx_ctrl_dlg.h"
 #include "session_fixture.h"
@@ -7,7 +7,7 @@
 #include "ui/scripted_prompter.h"
 #include "ui/trackbar.h"
 #include "video/advanced_video.h"
-#include "widgets/monitor_dlg.h"
+#include "panel/monitor_dlg.h"
 
 #include <QApplication>
 #include <QLabel>

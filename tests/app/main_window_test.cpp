@@ -3,7 +3,7 @@
 #include "session_fixture.h"
 #include "tx/tx_ctrl_dlg.h"
 #include "ui/scripted_prompter.h"
-#include "widgets/monitor_dlg.h"
+#include "panel/monitor_dlg.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #include "recording_owner.h"
-#include "regedit/register_image.h"
+#include "chip/register_image.h"
 #include "regedit/run_register_editor.h"
 #include "regedit/rx_reg_dlg.h"
 #include "regedit/tx_reg_dlg.h"

@@ -1,6 +1,6 @@
 #include "regedit/register_editor.h"
 #include "regedit/register_editor_owner.h"
-#include "regedit/register_image.h"
+#include "chip/register_image.h"
 #include "regedit/run_register_editor.h"
 #include "session_fixture.h"
 #include "ui/scripted_prompter.h"

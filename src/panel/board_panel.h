@@ -1,0 +1,154 @@
+#pragma once
+
+#include "panel/panel_host.h"
+#include "panel/pelmora_client.h"
+#include "link/protocol.h"
+#include "regedit/register_editor_owner.h"
+#include "ui/template_dialog.h"
+#include "panel/panel_settings.h"
+#include "widgets/slider_group.h"
+#include "panel/status_display.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace pelmora {
+
+class Prompter;
+class RegisterEditor;
+class TraceSink;
+
+// Control ids both board panels share.
+namespace panel_id {
+inline constexpr int kSave = 1075;
+inline constexpr int kReload = 1076;
+inline constexpr int kRefresh = 1074;
+inline constexpr int kAdvanced = 1006;
+inline constexpr int kNormalOpConstants = 1007;
+inline constexpr int kSync = 1224;
+inline constexpr int kOverride = 1053;
+inline constexpr int kSynthFreqList = 1050;
+inline constexpr int kHardwareLine = 1102;
+inline constexpr int kFirmwareLine = 1103;
+inline constexpr int kSoftwareLine = 1290;
+// Commands that no control carries.
+inline constexpr int kSaveCommand = 1070;
+inline constexpr int kReadChipRowsCommand = 1071;
+inline constexpr int kRefreshCommand = 32839;
+} // namespace panel_id
+
+// What the receiver and transmitter panels have in common: identity lines,
+// the read-back sequence, Save / ReLoad, the commit of every change, the
+// slider-group settings, the synthesizer controls with the channel plans and
+// Sync, the status display and the register editor's routing. A panel adds
+// its field block, its settings table and its power control.
+class BoardPanel : public TemplateDialog, public CPelmoraClient, public RegisterEditorOwner {
+    Q_OBJECT
+
+public:
+    BoardPanel(ChipType chip, const DialogTemplate& dialog, const BoardPanelTraits& traits,
+               Prompter& prompter, TraceSink& traces, QWidget* owner);
+
+    // The main window; set before the panel is used.
+    PanelHost* m_pMainDlg = nullptr;
+
+    [[nodiscard]] ChipType chipType() const { return m_chip; }
+    [[nodiscard]] const RowImage& receivedImage() const { return m_receivedImage; }
+    [[nodiscard]] const SendImage& sendImage() const { return m_sendImage; }
+
+    // The field block's normal-operation values; neither packs nor sends.
+    virtual void SetNormalOpConstants() = 0;
+
+    void ChipRowsRcvd(const RowImage& rows);
+    void FirmwareVersionRcvd(const FirmwareVersionRecord& record);
+    void SetSoftwareVersion(const QString& version);
+
+    void ADValuesRcvd(const ADRecord& record) override;
+    void SerialNumberRcvd(const SerialNumberRecord& record) override;
+    void SyncChanged(int state) override;
+    void DirtyRcvd(bool dirty) override;
+
+    // For the register editor: its own rows, the panel's fields untouched;
+    // and a read whose rows go to the editor while it is open.
+    void SendChipRows(const SendImage& rows) override;
+    void ReadChipRows() override;
+
+    // What the other panel calls while "Sync" is on.
+    void SelectPlan(int planId);
+    void selectSynthFreqEntry(int index);
+    void OnSynthFreqListChanged();
+
+    void setAgcUpdate(StatusDisplay::AgcUpdate agcUpdate) { m_status.setAgcUpdate(std::move(agcUpdate)); }
+
+protected:
+    // The panel's start-up, once its field block holds the normal-operation
+    // values: binds the settings, shows the first plan, selects Normal.
+    void startUp(std::vector<PanelSetting> settings, SynthFields synth);
+
+    // Packs the field block into the send image.
+    virtual void MapRegsToRows() = 0;
+    // Unpacks the received image into the field block.
+    virtual void MapRowsToRegs() = 0;
+    // The power control from the power-down bits.
+    virtual void showPower() = 0;
+
+    // Packs; then, unless ShowFields is running, sends rows and flag.
+    void CommitFields();
+    void ShowFields();
+
+    void onCommand(int id) override;
+    void onListActivated(int id, int index) override;
+    void onTrackbarReleased(int id) override;
+
+    SendImage m_sendImage{};
+    bool m_bUpdating = false;
+    RegisterEditor* m_pRegEditor = nullptr;
+    CSliderGroup m_synthFreqGroup;
+    CSliderGroup m_synthBandGroup;
+
+private:
+    // Rows, dirty flag and automatic band read back, then the "Override"
+    // handler, which ends with a commit.
+    void readBack();
+    void setSaveReloadEnabled(bool enabled);
+    void openRegisterEditor();
+    void resetToNormalOpConstants();
+    void message(const char* text);
+    [[nodiscard]] BoardPanel* otherPanel() const;
+    [[nodiscard]] bool syncChecked() const;
+
+    // The settings table.
+    void bindSetting(const PanelSetting& setting);
+    void showSetting(const PanelSetting& setting);
+    void showList(const ListSetting& setting);
+    void showRadios(const RadioPair& pair);
+    void applyList(const ListSetting& setting);
+    [[nodiscard]] const ListSetting* listWith(int id) const;
+    [[nodiscard]] const RadioPair* radiosWith(int id) const;
+
+    // The synthesizer controls, channel plans and Sync.
+    void bindSynth();
+    [[nodiscard]] int checkedPlan() const;
+    const ChannelPlan& PlanTable();
+    void CommitSynthFreq();
+    void commitSynthBand();
+    void DetectPlan();
+    void showSynthBand();
+    void showAutoBand(bool automatic);
+    void OnOverride();
+    void OnNormal();
+    void OnPlanRadio(int planId);
+    void OnSync();
+
+    ChipType m_chip;
+    const BoardPanelTraits& m_traits;
+    Prompter& m_prompter;
+    TraceSink& m_traces;
+    RowImage m_receivedImage{};
+    std::vector<PanelSetting> m_settings;
+    SynthFields m_synth{};
+    StatusDisplay m_status;
+};
+
+} // namespace pelmora

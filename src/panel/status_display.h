@@ -1,0 +1,36 @@
+#pragma once
+
+#include "link/protocol.h"
+#include "panel/panel_settings.h"
+
+#include <functional>
+#include <span>
+
+namespace pelmora {
+
+class TemplateDialog;
+
+// A panel's temperatures, supply voltages, synthesizer band and lock lamps,
+// rewritten from every analog record in the panel's own order.
+class StatusDisplay {
+public:
+    using AgcUpdate = std::function<void(const ADRecord&)>;
+
+    StatusDisplay(TemplateDialog& panel, int bandTextId, std::span<const StatusStep> order);
+
+    void update(const ADRecord& record);
+    // Where the AGC step of the order hands the record; nothing by default.
+    void setAgcUpdate(AgcUpdate agcUpdate) { m_agcUpdate = std::move(agcUpdate); }
+
+private:
+    void showBand(const ADRecord& record);
+    void showLamps(const ADRecord& record);
+    void showReadouts(const ADRecord& record, std::size_t first, std::size_t end);
+
+    TemplateDialog& m_panel;
+    int m_bandTextId;
+    std::span<const StatusStep> m_order;
+    AgcUpdate m_agcUpdate;
+};
+
+} // namespace pelmora

@@ -1,0 +1,58 @@
+#include "chip/analog_readout.h"
+
+#include <gtest/gtest.h>
+
+namespace pelmora::test {
+namespace {
+
+const AnalogReadout& readout(int controlId)
+{
+    for (const AnalogReadout& r : analogReadouts())
+        if (r.controlId == controlId)
+            return r;
+    throw std::out_of_range("no readout");
+}
+
+TEST(AnalogReadout, ScalesRawCountsAndFormatsThem)
+{
+    const struct {
+        int control;
+        std::uint16_t raw;
+        const char* text;
+    } cases[] = {
+        {1091, 200, "25 C"},    {1091, 1016, "127 C"}, {1092, 0, "0 C"},      {1088, 245, "5.00 V"},
+        {1088, 490, "10.00 V"}, {1088, 0, "0.00 V"},   {1089, 245, "4.00 V"}, {1051, 244, "3.29 V"},
+        {1052, 245, "2.70 V"},  {1090, 117, "1.20 V"}, {1090, 146, "1.50 V"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readout(c.control).text(c.raw), c.text) << c.control << " " << c.raw;
+}
+
+TEST(AnalogReadout, SevenReadoutsFromValuesTwoToEight)
+{
+    const auto readouts = analogReadouts();
+    ASSERT_EQ(readouts.size(), 7U);
+    for (std::size_t i = 0; i < readouts.size(); ++i)
+        EXPECT_EQ(readouts[i].recordIndex, i + 2);
+}
+
+TEST(SynthStatus, BandInTheLowByteStatusInTheHighByteLightsAtMostOneLamp)
+{
+    const struct {
+        std::uint16_t value9;
+        int band;
+        std::optional<SynthLamp> lit;
+    } cases[] = {
+        {0x0105, 5, SynthLamp::Lock},   {0x0203, 3, std::nullopt}, {0x0007, 7, SynthLamp::Low},
+        {0x03FF, 255, SynthLamp::High}, {0xFF00, 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        ADRecord record{};
+        record[kSynthRecordValue] = c.value9;
+        EXPECT_EQ(synthBandOf(record), c.band);
+        EXPECT_EQ(litSynthLamp(synthStatusOf(record)), c.lit) << std::hex << c.value9;
+    }
+}
+
+} // namespace
+} // namespace pelmora::test

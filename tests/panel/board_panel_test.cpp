@@ -1,0 +1,179 @@
+#include "res/resource_paths.h"
+#include "session_fixture.h"
+#include "ui/scripted_prompter.h"
+#include "panel/board_panel.h"
+#include "panel/board_panel_template.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace pelmora::test {
+namespace {
+
+// Records the commands a panel asks of the main window.
+class RecordingHost final : public PanelHost {
+public:
+    void ReadRows(ChipType) override { calls.push_back("ReadRows"); }
+    void SendRows(ChipType, const SendImage&) override { calls.push_back("SendRows"); }
+    void SaveToNVRAM(ChipType) override { calls.push_back("SaveToNVRAM"); }
+    void ReloadRows(ChipType) override { calls.push_back("ReloadRows"); }
+    void ReadDirty(ChipType) override { calls.push_back("ReadDirty"); }
+    std::uint16_t getAutoSynthBand(ChipType) override
+    {
+        calls.push_back("getAutoSynthBand");
+        return 1;
+    }
+    void setAutoSynthBand(ChipType, std::uint8_t) override { calls.push_back("setAutoSynthBand"); }
+    std::uint16_t getResetCount(ChipType) override
+    {
+        calls.push_back("getResetCount");
+        return 0;
+    }
+    BoardPanel* panel(ChipType) override { return nullptr; }
+    std::vector<std::string> calls;
+};
+
+// A panel with nothing of its own beyond the synthesizer's fields.
+class BarePanel final : public BoardPanel {
+public:
+    BarePanel(Prompter& prompter, TraceSink& traces)
+        : BoardPanel(eCT_TX,
+                     boardPanelTemplate(108, "Tx Controls", QString::fromLatin1(res::kTxChainPicture),
+                                        kTraits.ids, {}),
+                     kTraits, prompter, traces, nullptr)
+    {
+        SetNormalOpConstants();
+        startUp({SynthSettings{}}, {&synthFreq, &synthBand, &autoBand});
+    }
+    void SetNormalOpConstants() override { autoBand = 1; }
+
+protected:
+    void MapRegsToRows() override {}
+    void MapRowsToRegs() override {}
+    void showPower() override {}
+
+private:
+    static constexpr StatusStep kOrder[] = {StatusStep::Band};
+    static inline bool s_armed = true;
+    static inline const BoardPanelTraits kTraits{
+        {1046, 1047, 1058, 1055, 1093, 1008}, kTxDetectRule, 0, false, nullptr, kOrder, &s_armed};
+    std::uint8_t synthFreq = 0;
+    std::uint8_t synthBand = 0;
+    std::uint8_t autoBand = 0;
+};
+
+class Panel : public ::testing::Test {
+protected:
+    Panel() : panel(prompter, traces) { panel.m_pMainDlg = &host; }
+
+    QString text(int id) { return panel.control<QLabel>(id)->text(); }
+    bool enabled(int id) { return panel.control<QPushButton>(id)->isEnabled(); }
+    void click(int id) { panel.control<QPushButton>(id)->click(); }
+
+    ScriptedPrompter prompter;
+    RecordingTraces traces;
+    RecordingHost host;
+    BarePanel panel;
+};
+
+TEST_F(Panel, FirmwareLineTakesTheThirdNumberAsB2ShiftedByTwoOrB3)
+{
+    const struct {
+        FirmwareVersionRecord record;
+        const char* line;
+    } cases[] = {
+        {{1, 4, 0, 7, 0}, "FW 1.4.7 "},
+        {{2, 0, 1, 3, 1}, "FW 2.0.7m"},        // 1 << 2 | 3
+        {{0, 0, 255, 255, 9}, "FW 0.0.1023m"}, // not a 16-bit b2:b3
+    };
+    for (const auto& c : cases) {
+        panel.FirmwareVersionRcvd(c.record);
+        EXPECT_EQ(text(panel_id::kFirmwareLine), QString::fromLatin1(c.line));
+    }
+}
+
+TEST_F(Panel, HardwareAndSoftwareLines)
+{
+    panel.SerialNumberRcvd({'A', 'B', 'C', 0x0a, 0xff, 0x00, 'z', 0x01});
+    EXPECT_EQ(text(panel_id::kHardwareLine), "HW 0AFF007A01");
+    panel.SetSoftwareVersion("1.92.0.0");
+    EXPECT_EQ(text(panel_id::kSoftwareLine), "SW 1.92.0.0");
+}
+
+TEST_F(Panel, DirtyFlagAndSaveDriveSaveAndReload)
+{
+    EXPECT_FALSE(enabled(panel_id::kSave));
+    EXPECT_TRUE(enabled(panel_id::kReload));
+    panel.DirtyRcvd(true);
+    EXPECT_TRUE(enabled(panel_id::kSave));
+    EXPECT_TRUE(enabled(panel_id::kReload));
+    click(panel_id::kSave);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"SaveToNVRAM"});
+    EXPECT_FALSE(enabled(panel_id::kSave));
+    EXPECT_FALSE(enabled(panel_id::kReload));
+}
+
+TEST_F(Panel, RefreshReloadAndThePostedCommandsAskTheMainWindow)
+{
+    // Every read-back ends by sending the rows and the automatic-band flag.
+    const std::vector<std::string> readBack = {"ReadRows", "ReadDirty", "getAutoSynthBand", "SendRows",
+                                               "setAutoSynthBand"};
+    const struct {
+        std::function<void()> action;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {[&] { click(panel_id::kRefresh); }, readBack},
+        {[&] {
+             panel.DirtyRcvd(true);
+             click(panel_id::kReload);
+         },
+         {"ReloadRows", "ReadRows", "ReadDirty", "getAutoSynthBand", "SendRows", "setAutoSynthBand"}},
+        {[&] {
+             panel.postCommand(panel_id::kRefreshCommand);
+             QCoreApplication::processEvents();
+         },
+         readBack},
+        {[&] {
+             panel.postCommand(panel_id::kSaveCommand);
+             QCoreApplication::processEvents();
+         },
+         {"SaveToNVRAM"}},
+        {[&] {
+             panel.postCommand(panel_id::kReadChipRowsCommand);
+             QCoreApplication::processEvents();
+         },
+         {"ReadRows"}},
+    };
+    for (const auto& c : cases) {
+        host.calls.clear();
+        c.action();
+        EXPECT_EQ(host.calls, c.calls);
+    }
+}
+
+TEST_F(Panel, SyncChangedOnlySetsTheCheckBox)
+{
+    panel.SyncChanged(1);
+    EXPECT_TRUE(panel.control<QCheckBox>(panel_id::kSync)->isChecked());
+    panel.SyncChanged(0);
+    EXPECT_FALSE(panel.control<QCheckBox>(panel_id::kSync)->isChecked());
+    EXPECT_TRUE(host.calls.empty());
+}
+
+TEST_F(Panel, RowsReceivedAreTracedAndKept)
+{
+    const RowImage rows{0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07,
+                        0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0xfe, 0xff};
+    panel.ChipRowsRcvd(rows);
+    EXPECT_EQ(panel.receivedImage(), rows);
+    EXPECT_EQ(traces.lines,
+              std::vector<std::string>{
+                  "CPelmoraDlg::ChipRowsRcvd 00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d fe ff \n\n"});
+}
+
+} // namespace
+} // namespace pelmora::test

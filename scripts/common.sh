@@ -2,6 +2,10 @@
 set -euo pipefail
 
 PELMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# Build jobs: every core unless PELMORA_JOBS says otherwise.
+PELMORA_JOBS=${PELMORA_JOBS:-$(nproc)}
+# Worktrees and clones of the tree share one compiler cache.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PELMORA_ROOT}
 PELMORA_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl1-mesa-dev
@@ -9,6 +13,7 @@ PELMORA_PACKAGES=(
   libgtest-dev libgmock-dev
   fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth
+  ccache
 )
 
 pelmora_install_missing() {
@@ -28,6 +33,8 @@ pelmora_install_missing() {
 pelmora_build() {
   local dir=$1
   shift
-  cmake -S "$PELMORA_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)"
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake -S "$PELMORA_ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
+  cmake --build "$dir" --parallel "$PELMORA_JOBS"
 }

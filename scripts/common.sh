@@ -14,6 +14,7 @@ PELMORA_PACKAGES=(
   fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth
   ccache
+  desktop-file-utils appstream bash-completion
 )
 
 pelmora_install_missing() {

@@ -16,12 +16,40 @@ bool BoardPort::unplugged(double nowMs) const
     return has(activeFaults(m_faults, nowMs), FaultKind::Unplug);
 }
 
-int BoardPort::write(std::span<const std::uint8_t> data)
+void BoardPort::catchUp(double nowMs)
+{
+    const std::size_t count = plugIns(m_faults, nowMs);
+    if (count == m_plugIns)
+        return;
+    m_plugIns = count;
+    (void)powerCycle(); // nothing to restart on a device without our firmware
+}
+
+bool BoardPort::listed()
 {
     const double now = m_clock.nowMs();
-    const ActiveFaults active = activeFaults(m_faults, now);
-    if (has(active, FaultKind::Unplug))
+    catchUp(now);
+    return !unplugged(now);
+}
+
+std::size_t BoardPort::plugIn()
+{
+    catchUp(m_clock.nowMs());
+    return m_plugIns;
+}
+
+bool BoardPort::reachable(std::size_t plugIn, double nowMs)
+{
+    catchUp(nowMs);
+    return plugIn == m_plugIns && !unplugged(nowMs);
+}
+
+int BoardPort::write(std::span<const std::uint8_t> data, std::size_t plugIn)
+{
+    const double now = m_clock.nowMs();
+    if (!reachable(plugIn, now))
         return kHidErrorNoDevice;
+    const ActiveFaults active = activeFaults(m_faults, now);
     if (!m_firmware)
         return 0;
 
@@ -43,10 +71,10 @@ int BoardPort::write(std::span<const std::uint8_t> data)
     return 0;
 }
 
-HidReadResult BoardPort::read(std::span<std::uint8_t> buf, int timeoutMs)
+HidReadResult BoardPort::read(std::span<std::uint8_t> buf, int timeoutMs, std::size_t plugIn)
 {
     const double now = m_clock.nowMs();
-    if (unplugged(now))
+    if (!reachable(plugIn, now))
         return {HidReadStatus::Error, 0};
 
     arrive(now);
@@ -93,25 +121,25 @@ bool BoardPort::setQueueLength(int reports)
 
 bool BoardPort::powerCycle()
 {
+    m_inFlight.clear();
+    m_queue.clear();
     if (!m_firmware)
         return false;
     m_firmware->powerCycle();
-    m_inFlight.clear();
-    m_queue.clear();
     persist();
     return true;
 }
 
 std::optional<VideoSkews> BoardPort::readVideoSkews()
 {
-    if (!m_firmware || unplugged(m_clock.nowMs()))
+    if (!m_firmware || !listed())
         return std::nullopt;
     return m_firmware->videoSkews();
 }
 
 bool BoardPort::writeVideoSkews(const VideoSkews& skews)
 {
-    if (!m_firmware || unplugged(m_clock.nowMs()) || !m_firmware->setVideoSkews(skews))
+    if (!m_firmware || !listed() || !m_firmware->setVideoSkews(skews))
         return false;
     persist();
     return true;
@@ -119,7 +147,7 @@ bool BoardPort::writeVideoSkews(const VideoSkews& skews)
 
 bool BoardPort::saveVideoSkews()
 {
-    if (!m_firmware || unplugged(m_clock.nowMs()) || !m_firmware->saveVideoSkews())
+    if (!m_firmware || !listed() || !m_firmware->saveVideoSkews())
         return false;
     persist();
     return true;

@@ -38,9 +38,15 @@ public:
     // The clock must outlive the port.
     BoardPort(Clock& clock, Setup setup);
 
-    // 0, or the platform error code of the failure.
-    [[nodiscard]] int write(std::span<const std::uint8_t> data);
-    [[nodiscard]] HidReadResult read(std::span<std::uint8_t> buf, int timeoutMs);
+    // Whether the device is on the bus now, and how often it came back
+    // (the plug-in a handle opened now belongs to).
+    [[nodiscard]] bool listed();
+    [[nodiscard]] std::size_t plugIn();
+
+    // Through a handle of the given plug-in, which fails once the device is
+    // unplugged, for good. 0, or the platform error code of the failure.
+    [[nodiscard]] int write(std::span<const std::uint8_t> data, std::size_t plugIn);
+    [[nodiscard]] HidReadResult read(std::span<std::uint8_t> buf, int timeoutMs, std::size_t plugIn);
 
     // 2 to 512 reports, as the platform allows.
     [[nodiscard]] bool setQueueLength(int reports);
@@ -66,6 +72,9 @@ private:
     };
 
     [[nodiscard]] bool unplugged(double nowMs) const;
+    // A device plugged back in starts again, as from power-on.
+    void catchUp(double nowMs);
+    [[nodiscard]] bool reachable(std::size_t plugIn, double nowMs);
     // Moves the replies that are ready by nowMs into the input queue.
     void arrive(double nowMs);
     void trimQueue();
@@ -81,6 +90,7 @@ private:
     std::deque<InFlight> m_inFlight; // by readyAtMs
     std::deque<std::vector<std::uint8_t>> m_queue;
     int m_queueLength = kDefaultQueueLength;
+    std::size_t m_plugIns = 0; // plug-ins the firmware has restarted for
 };
 
 } // namespace pelmora::emu

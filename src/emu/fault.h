@@ -14,9 +14,10 @@ enum class FaultKind {
     Late,     // replies come after the host's read bound
     Short,    // replies are cut to 16 bytes
     Mismatch, // replies carry a command code no request uses
-    Unplug,   // the device is gone: writes and reads fail
+    Unplug,   // the device is gone from the bus: not listed, every handle fails
+    Replug,   // an unplugged device is back: listed anew, its firmware restarted
 };
-inline constexpr std::size_t kFaultKindCount = 5;
+inline constexpr std::size_t kFaultKindCount = 6;
 
 struct Fault {
     FaultKind kind = FaultKind::Silent;
@@ -28,10 +29,14 @@ struct BoardFault {
     Fault fault;
 };
 
-// Bit i set: FaultKind i applies.
+// Bit i set: FaultKind i applies. Unplug and Replug undo each other: the
+// later of them decides, and only Unplug is ever set.
 using ActiveFaults = std::bitset<kFaultKindCount>;
 
 [[nodiscard]] ActiveFaults activeFaults(std::span<const Fault> faults, double nowMs);
+// How often the device was plugged back in by nowMs (a replug while it was
+// unplugged); handles opened before the last time are dead.
+[[nodiscard]] std::size_t plugIns(std::span<const Fault> faults, double nowMs);
 [[nodiscard]] inline bool has(const ActiveFaults& active, FaultKind kind)
 {
     return active.test(static_cast<std::size_t>(kind));

@@ -88,8 +88,9 @@ Result<BoardFault> parseSimFault(std::string_view text, std::span<const BoardKin
         return {std::nullopt, board.error};
     const auto kind = faultKindNamed(rest.substr(0, at));
     if (!kind)
-        return {std::nullopt, "unknown fault " + quoted(rest.substr(0, at)) +
-                                  " in --sim-fault (expected silent, late, short, mismatch or unplug)"};
+        return {std::nullopt,
+                "unknown fault " + quoted(rest.substr(0, at)) +
+                    " in --sim-fault (expected silent, late, short, mismatch, unplug or replug)"};
     double seconds = 0;
     if (at < rest.size()) {
         const auto parsed = parseSeconds(rest.substr(at + 1));

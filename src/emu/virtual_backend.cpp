@@ -14,18 +14,23 @@ constexpr std::string_view kPathPrefix = "sim:";
 // A keyboard: another vendor's HID device that discovery must pass over.
 constexpr HidInterfaceInfo kOtherDevice{{}, 0x046D, 0xC31C, 0x6400, 9, 2};
 
+// A handle belongs to the plug-in it was opened in: once its device is
+// unplugged it fails for good, as a file handle on a removed node does.
 class VirtualDevice final : public HidDevice {
 public:
-    explicit VirtualDevice(std::shared_ptr<BoardPort> port) : m_port(std::move(port)) {}
+    explicit VirtualDevice(std::shared_ptr<BoardPort> port)
+        : m_port(std::move(port)), m_plugIn(m_port->plugIn())
+    {
+    }
 
     bool write(std::span<const std::uint8_t> data) override
     {
-        m_lastError = m_port->write(data);
+        m_lastError = m_port->write(data, m_plugIn);
         return m_lastError == 0;
     }
     HidReadResult read(std::span<std::uint8_t> buf, int timeoutMs) override
     {
-        return m_port->read(buf, timeoutMs);
+        return m_port->read(buf, timeoutMs, m_plugIn);
     }
     bool setInputQueueLength(int reports) override { return m_port->setQueueLength(reports); }
     std::optional<int> inputQueueLength() const override { return m_port->queueLength(); }
@@ -43,6 +48,7 @@ public:
 
 private:
     std::shared_ptr<BoardPort> m_port;
+    std::size_t m_plugIn;
     int m_lastError = 0;
 };
 
@@ -111,20 +117,27 @@ std::vector<HidInterfaceInfo> VirtualBackend::enumerate()
 {
     std::vector<HidInterfaceInfo> infos;
     for (const auto& port : m_ports)
-        infos.push_back(port->info());
+        if (port->listed())
+            infos.push_back(port->info());
     return infos;
 }
 
 std::unique_ptr<HidDevice> VirtualBackend::open(const std::string& path)
 {
+    const std::optional<std::size_t> index = positionOf(path);
+    return index ? std::make_unique<VirtualDevice>(m_ports[*index]) : nullptr;
+}
+
+std::optional<std::size_t> VirtualBackend::positionOf(const std::string& path) const
+{
     if (!path.starts_with(kPathPrefix))
-        return nullptr;
+        return std::nullopt;
     const std::string_view number = std::string_view(path).substr(kPathPrefix.size());
     std::size_t index = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), index);
     if (error != std::errc{} || end != number.data() + number.size() || index >= m_ports.size())
-        return nullptr;
-    return std::make_unique<VirtualDevice>(m_ports[index]);
+        return std::nullopt;
+    return index;
 }
 
 bool VirtualBackend::powerCycle(std::size_t board)

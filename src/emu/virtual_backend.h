@@ -30,8 +30,9 @@ struct VirtualBackendConfig {
 };
 
 // The kit's USB controllers without hardware: boards at paths "sim:0",
-// "sim:1"... in list order. Replies take time on the given clock, so with a
-// virtual clock a late reply arrives late without anyone sleeping.
+// "sim:1"... in list order; an unplugged one is not listed until it is
+// plugged back in. Replies take time on the given clock, so with a virtual
+// clock a late reply arrives late without anyone sleeping.
 class VirtualBackend final : public HidBackend {
 public:
     // Fails if a fault names a board that is not in the list, or if the state
@@ -44,6 +45,8 @@ public:
     [[nodiscard]] std::vector<HidInterfaceInfo> enumerate() override;
     // Any number of handles per path; they share the board and its input queue.
     [[nodiscard]] std::unique_ptr<HidDevice> open(const std::string& path) override;
+    // The board list position of a path; nothing for a path not of ours.
+    [[nodiscard]] std::optional<std::size_t> positionOf(const std::string& path) const;
 
     // Off and on: rows and band flag from the non-volatile copy, one more
     // reset counted, reports in flight lost. False for a board without our firmware.

@@ -50,7 +50,8 @@ void addSessionOptions(CLI::App& app, SessionOptions& options)
     app.add_option(
            "--sim-fault", options.simFaults,
            "Make a virtual board misbehave: BOARD is rx, tx or a position in the list, KIND is "
-           "silent, late, short, mismatch or unplug, SECONDS is when it starts (default 0); repeatable")
+           "silent, late, short, mismatch, unplug or replug (plugged back in), SECONDS is when it starts "
+           "(default 0); repeatable")
         ->type_name("BOARD:KIND[@SECONDS]")
         ->allow_extra_args(false) // one fault per --sim-fault, so a command may follow
         ->needs(simulate);

@@ -168,8 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"unplugged",
                     "rx,tx",
                     {"--sim-fault", "tx:unplug", "dirty", "tx"},
-                    {"GUIDlgWriteReport: Can't write to device (Result: 19)!", "ReadBoardType failed",
-                     "no transmitter controller found among the HID devices with vendor id 04d8"}},
+                    {"no transmitter controller found among the HID devices with vendor id 04d8"}},
         // A broken controller fails the run even when another board was asked for.
         FailureCase{
             "otherBoard", "rx,tx", {"--sim-fault", "tx:short", "rows", "rx"}, {"ReadBoardType failed"}},

@@ -37,6 +37,7 @@ TEST(ParseSimFault, ResolvesBoardKindAndStart)
         {"0:silent@0", 0, FaultKind::Silent, 0},
         {"3:short@10", 3, FaultKind::Short, 10000},
         {"rx:mismatch@.25", 2, FaultKind::Mismatch, 250},
+        {"rx:replug@7", 2, FaultKind::Replug, 7000},
     };
     for (const auto& c : cases) {
         const auto parsed = parseSimFault(c.text, boards);

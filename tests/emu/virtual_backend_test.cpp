@@ -128,6 +128,30 @@ TEST_F(VirtualBackendTest, FaultStartsAtItsTime)
     EXPECT_EQ(device->lastError(), kHidErrorNoDevice);
 }
 
+// Unplugged, a board leaves the list and every handle on it dies for good;
+// plugged back in, it is listed again, restarted (one more reset), and only
+// handles opened since reach it.
+TEST_F(VirtualBackendTest, AReplugBringsTheBoardBackToNewHandlesOnly)
+{
+    auto backend = make({{BoardKind::Receiver, BoardKind::Transmitter},
+                         {{0, {FaultKind::Unplug, 10}}, {0, {FaultKind::Replug, 20}}},
+                         std::nullopt});
+    auto before = backend->open("sim:0");
+    clock.sleepMs(10);
+    ASSERT_EQ(backend->enumerate().size(), 1u);
+    EXPECT_EQ(backend->enumerate()[0].path, "sim:1");
+    EXPECT_FALSE(before->write(query(0x0A)));
+
+    clock.sleepMs(10);
+    ASSERT_EQ(backend->enumerate().size(), 2u);
+    EXPECT_FALSE(before->write(query(0x0A)));
+    EXPECT_EQ(before->lastError(), kHidErrorNoDevice);
+    auto after = backend->open("sim:0");
+    ASSERT_TRUE(after->write(query(0x0A)));
+    EXPECT_EQ(after->read(in, 100).status, HidReadStatus::Ok);
+    EXPECT_EQ(in[2], 2) << "the reset count of a second power-on";
+}
+
 TEST_F(VirtualBackendTest, FullQueueDropsTheOldestReport)
 {
     auto backend = make();

@@ -85,13 +85,23 @@ INSTANTIATE_TEST_SUITE_P(
                    -1,
                    {0},
                    {"ReadBoardType failed"}},
+        // An unplugged controller is not on the bus: the transmitter is listed first.
         DetectCase{"unpluggedController",
                    {BoardKind::Receiver, BoardKind::Transmitter},
                    {{0, {emu::FaultKind::Unplug, 0}}},
                    -1,
-                   1,
-                   {1},
-                   {"GUIDlgWriteReport: Can't write to device (Result: 19)!", "ReadBoardType failed"}},
+                   0,
+                   {0},
+                   {}},
+        // Listed, then unplugged while the silent receiver keeps discovery waiting.
+        DetectCase{"unpluggedWhileListed",
+                   {BoardKind::Receiver, BoardKind::Transmitter},
+                   {{0, {emu::FaultKind::Silent, 0}}, {1, {emu::FaultKind::Unplug, 50}}},
+                   -1,
+                   -1,
+                   {0},
+                   {"ReadBoardType failed", "GUIDlgWriteReport: Can't write to device (Result: 19)!",
+                    "ReadBoardType failed"}},
         DetectCase{"nothingAttached", {}, {}, -1, -1, {}, {}}),
     CaseName{});
 

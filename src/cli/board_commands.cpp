@@ -120,8 +120,12 @@ CommandOutput resetCount(CommandRun& run)
 
 CommandOutput powerCycle(CommandRun& run)
 {
-    const int device = run.session.link(run.args.chip).deviceIndex;
-    if (!run.resources.simulation()->powerCycle(static_cast<std::size_t>(device)))
+    const ControllerLink& link = run.session.link(run.args.chip);
+    const int device = link.deviceIndex;
+    // The place in the board list: an unplugged board before it is not listed.
+    emu::VirtualBackend& boards = *run.resources.simulation();
+    const std::optional<std::size_t> position = boards.positionOf(link.path);
+    if (!position || !boards.powerCycle(*position))
         run.messages.show("power-cycle: the virtual board at #" + std::to_string(device) +
                           " has no firmware to restart");
     return {};

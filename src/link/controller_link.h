@@ -2,8 +2,10 @@
 
 #include "hid/hid_backend.h"
 #include "protocol.h"
+#include "wire_log.h"
 
 #include <memory>
+#include <string>
 
 namespace pelmora {
 
@@ -11,13 +13,22 @@ namespace pelmora {
 // one, replies are read through the other), its report lengths and the
 // request buffer that commands reuse.
 struct ControllerLink {
+    const char* board = ""; // "rx" or "tx": names the link in the wire log until it is attached
     std::unique_ptr<HidDevice> writeHandle; // null once closed after a failed write
     std::unique_ptr<HidDevice> readHandle;
     HidCapabilities caps;
     int deviceIndex = -1; // position in the platform's enumeration, for the wire log
+    std::string path;     // the interface it was attached from; empty until then
     bool present = false;
     Report request{};
     bool busy = false;
 };
+
+// How the wire log names the link: its place in the enumeration ("#0"), or
+// its board ("#rx") while it was never attached.
+[[nodiscard]] inline std::string wireName(const ControllerLink& link)
+{
+    return link.deviceIndex >= 0 ? wireDeviceName(link.deviceIndex) : std::string("#") + link.board;
+}
 
 } // namespace pelmora

@@ -40,6 +40,8 @@ bool supportedReportLengths(const HidCapabilities& caps)
 ControllerSession::ControllerSession(HidBackend& backend, LinkContext context, std::uint16_t vendorId)
     : m_backend(backend), m_ctx(context), m_vendorId(vendorId)
 {
+    m_rxLink.board = "rx";
+    m_txLink.board = "tx";
 }
 
 ControllerLink& ControllerSession::linkFor(ChipType chip)
@@ -95,10 +97,48 @@ void ControllerSession::DetectControllers()
         link->present = false;
         link->busy = false;
     }
+    m_examinedPaths.clear();
+    examineNewInterfaces();
+}
+
+std::vector<ChipType> ControllerSession::FindMissingControllers()
+{
+    if (m_rxLink.busy || m_txLink.busy)
+        return {};
+    const bool rxMissing = !m_rxLink.present;
+    const bool txMissing = !m_txLink.present;
+    if (!rxMissing && !txMissing)
+        return {};
+    examineNewInterfaces();
+    std::vector<ChipType> found;
+    if (rxMissing && m_rxLink.present)
+        found.push_back(eCT_RX);
+    if (txMissing && m_txLink.present)
+        found.push_back(eCT_TX);
+    return found;
+}
+
+bool ControllerSession::attachedTo(const std::string& path) const
+{
+    return (m_rxLink.present && m_rxLink.path == path) || (m_txLink.present && m_txLink.path == path);
+}
+
+void ControllerSession::examineNewInterfaces()
+{
     const std::vector<HidInterfaceInfo> interfaces = m_backend.enumerate();
+    std::erase_if(m_examinedPaths, [&](const std::string& path) {
+        return std::ranges::none_of(interfaces,
+                                    [&](const HidInterfaceInfo& info) { return info.path == path; });
+    });
     for (std::size_t i = 0; i < interfaces.size() && !(m_rxLink.present && m_txLink.present); ++i) {
-        const int device = static_cast<int>(i);
+        const int index = static_cast<int>(i);
+        const std::string device = wireDeviceName(index);
         const std::string& path = interfaces[i].path;
+        // hidapi lists a controller once per top-level collection, all on one
+        // node: opening it again would put a second reply into the queue of
+        // the link that has it.
+        if (attachedTo(path) || !m_examinedPaths.insert(path).second)
+            continue;
         std::unique_ptr<HidDevice> writeHandle = m_backend.open(path);
         if (!writeHandle)
             continue;
@@ -110,9 +150,9 @@ void ControllerSession::DetectControllers()
         const HidCapabilities caps = writeHandle->capabilities();
         if (!supportedReportLengths(caps)) {
             m_ctx.traces.trace(strprintf(
-                "CPelmoraDlg::DetectControllers #%d %s refused: reports of %u bytes in and "
+                "CPelmoraDlg::DetectControllers %s %s refused: reports of %u bytes in and "
                 "%u out (0: unknown); the controllers use %zu each way\n\n",
-                device, path.c_str(), caps.inputReportLength, caps.outputReportLength, kReportSize));
+                device.c_str(), path.c_str(), caps.inputReportLength, caps.outputReportLength, kReportSize));
             continue;
         }
         std::unique_ptr<HidDevice> readHandle = m_backend.open(path);
@@ -128,11 +168,12 @@ void ControllerSession::DetectControllers()
             m_ctx.messages.show("ReadBoardType failed");
             continue;
         }
-        AttachController(boardType, device, std::move(writeHandle), std::move(readHandle), caps);
+        AttachController(boardType, index, path, std::move(writeHandle), std::move(readHandle), caps);
     }
 }
 
-void ControllerSession::AttachController(int boardType, int device, std::unique_ptr<HidDevice> writeHandle,
+void ControllerSession::AttachController(int boardType, int device, const std::string& path,
+                                         std::unique_ptr<HidDevice> writeHandle,
                                          std::unique_ptr<HidDevice> readHandle, const HidCapabilities& caps)
 {
     ControllerLink* link = nullptr;
@@ -146,6 +187,8 @@ void ControllerSession::AttachController(int boardType, int device, std::unique_
     link->readHandle = std::move(readHandle);
     link->caps = caps;
     link->deviceIndex = device;
+    link->path = path;
+    link->request = {}; // a board that comes back starts as it did at start-up
     link->busy = false;
     link->present = true;
 }
@@ -159,10 +202,10 @@ bool ControllerSession::runQuery(ChipType chip, const Query& query, Report& repl
     link.request[kRequestKind] = kKindQuery;
     link.request[kRequestCode] = query.code;
     // A failed write was reported already; the read below then fails too.
-    (void)WriteReport(m_ctx, link.writeHandle, link.deviceIndex, link.request, link.caps);
+    (void)WriteReport(m_ctx, link.writeHandle, wireName(link), link.request, link.caps);
     link.busy = true;
     std::size_t numRead = 0;
-    const int status = ReadReport(m_ctx, link.readHandle.get(), link.deviceIndex, link.caps, reply, numRead);
+    const int status = ReadReport(m_ctx, link.readHandle.get(), wireName(link), link.caps, reply, numRead);
     if (query.code == kCmdRows) {
         // The receiver traces every read, the transmitter only a completed one.
         if (chip == eCT_RX)
@@ -184,44 +227,53 @@ bool ControllerSession::runQuery(ChipType chip, const Query& query, Report& repl
     return valid;
 }
 
-void ControllerSession::ReadRows(ChipType chip)
+bool ControllerSession::ReadRows(ChipType chip)
 {
     if (!knownChip(chip, "ReadRows") || refuseWhenBusy(chip, "ReadRows"))
-        return;
+        return false;
     Report reply{};
     if (!runQuery(chip, {"ReadRows", kCmdRows, "ReadReport returned with error"}, reply))
-        return;
+        return false;
     RowImage rows{};
     std::copy_n(reply.begin() + kReplyData, rows.size(), rows.begin());
     listenerFor(chip).ChipRowsRcvd(rows);
+    return true;
 }
 
-void ControllerSession::ReadDirty(ChipType chip)
+// The listener hears the flag in every case, false after any failure.
+bool ControllerSession::ReadDirty(ChipType chip)
 {
-    if (refuseWhenBusy(chip, "ReadDirty"))
-        return;
     Report reply{};
-    const bool dirty = runQuery(chip, {"ReadDirty", kCmdDirty, "ReadDirty returned with error"}, reply) &&
-                       reply[kReplyData] != 0;
-    listenerFor(chip).DirtyRcvd(dirty);
+    const bool valid = !refuseWhenBusy(chip, "ReadDirty") &&
+                       runQuery(chip, {"ReadDirty", kCmdDirty, "ReadDirty returned with error"}, reply);
+    listenerFor(chip).DirtyRcvd(valid && reply[kReplyData] != 0);
+    return valid;
 }
 
-std::uint16_t ControllerSession::byteQuery(ChipType chip, const Query& query)
+std::optional<std::uint16_t> ControllerSession::byteQuery(ChipType chip, const Query& query)
 {
     if (refuseWhenBusy(chip, query.name))
-        return 0;
+        return std::nullopt;
     Report reply{};
-    return runQuery(chip, query, reply) ? reply[kReplyData] : 0;
+    if (!runQuery(chip, query, reply))
+        return std::nullopt;
+    return reply[kReplyData];
 }
 
 std::uint16_t ControllerSession::getAutoSynthBand(ChipType chip)
+{
+    return readAutoSynthBand(chip).value_or(0);
+}
+
+std::optional<std::uint16_t> ControllerSession::readAutoSynthBand(ChipType chip)
 {
     return byteQuery(chip, {"getAutoSynthBand", kCmdAutoSynthBand, "getAutoSynthBand returned with error"});
 }
 
 std::uint16_t ControllerSession::getResetCount(ChipType chip)
 {
-    return byteQuery(chip, {"getResetCount", kCmdResetCount, "getResetCount returned with error"});
+    return byteQuery(chip, {"getResetCount", kCmdResetCount, "getResetCount returned with error"})
+        .value_or(0);
 }
 
 void ControllerSession::ReadSerialNumber(ChipType chip)
@@ -267,7 +319,8 @@ void ControllerSession::finishAction(ControllerLink& link)
     link.busy = false;
 }
 
-void ControllerSession::runAction(ChipType chip, const char* command, std::uint8_t code)
+void ControllerSession::runAction(ChipType chip, const char* command, std::uint8_t code,
+                                  std::optional<std::uint8_t> argument)
 {
     if (refuseWhenBusy(chip, command))
         return;
@@ -275,10 +328,12 @@ void ControllerSession::runAction(ChipType chip, const char* command, std::uint8
     link.request[kReportId] = 0;
     link.request[kRequestKind] = kKindAction;
     link.request[kRequestCode] = code;
+    if (argument)
+        link.request[kRequestArgs] = *argument;
     if (code == kCmdSaveToNvram)
         m_ctx.traces.trace(requestTrace("CPelmoraDlg::SaveToNVRAM ", link));
     link.busy = true;
-    (void)WriteReport(m_ctx, link.writeHandle, link.deviceIndex, link.request, link.caps);
+    (void)WriteReport(m_ctx, link.writeHandle, wireName(link), link.request, link.caps);
     finishAction(link);
 }
 
@@ -298,7 +353,7 @@ void ControllerSession::SendRows(ChipType chip, const SendImage& rows)
     link.busy = true;
     m_ctx.traces.trace(
         requestTrace(chip == eCT_RX ? "CPelmoraDlg::SendRowsRX " : "CPelmoraDlg::SendRowsTX ", link));
-    (void)WriteReport(m_ctx, link.writeHandle, link.deviceIndex, link.request, link.caps);
+    (void)WriteReport(m_ctx, link.writeHandle, wireName(link), link.request, link.caps);
     finishAction(link);
 }
 
@@ -314,8 +369,7 @@ void ControllerSession::ReloadRows(ChipType chip)
 
 void ControllerSession::setAutoSynthBand(ChipType chip, std::uint8_t value)
 {
-    linkFor(chip).request[kRequestArgs] = value;
-    runAction(chip, "setAutoSynthBand", kCmdAutoSynthBand);
+    runAction(chip, "setAutoSynthBand", kCmdAutoSynthBand, value);
 }
 
 // ---- poll ------------------------------------------------------------------
@@ -337,14 +391,14 @@ void ControllerSession::PollController(ChipType chip)
     link.request[kReportId] = 0;
     link.request[kRequestKind] = kKindQuery;
     link.request[kRequestCode] = kCmdReadAD;
-    if (!WriteReport(m_ctx, link.writeHandle, link.deviceIndex, link.request, link.caps)) {
+    if (!WriteReport(m_ctx, link.writeHandle, wireName(link), link.request, link.caps)) {
         ConnectionLost(chip);
         link.busy = false;
         return;
     }
     Report reply{};
     std::size_t numRead = 0;
-    if (ReadReport(m_ctx, link.readHandle.get(), link.deviceIndex, link.caps, reply, numRead) == kReadOk) {
+    if (ReadReport(m_ctx, link.readHandle.get(), wireName(link), link.caps, reply, numRead) == kReadOk) {
         if (numRead != kReportSize) {
             m_ctx.messages.show("ReadAD: Read A/D Failed");
         } else if (reply[kReplyCode] == kCmdReadAD) {
@@ -361,7 +415,10 @@ void ControllerSession::PollController(ChipType chip)
 
 void ControllerSession::ConnectionLost(ChipType chip)
 {
-    linkFor(chip).present = false;
+    ControllerLink& link = linkFor(chip);
+    link.present = false;
+    // Examined again at the next look, in case the controller is still listed.
+    m_examinedPaths.erase(link.path);
     m_ctx.messages.show(chip == eCT_RX ? "Connection to Rx Controller Lost"
                                        : "Connection to Tx Controller Lost");
     listenerFor(chip).ConnectionLost();

@@ -6,7 +6,10 @@
 #include "protocol.h"
 
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace pelmora {
 
@@ -24,6 +27,11 @@ public:
 
     // Finds the first receiver and the first transmitter controller.
     void DetectControllers();
+    // Looks again for the boards that are not present, among the interfaces
+    // that appeared since they were last examined (a lost board's own among
+    // them). Writes nothing to an attached controller, and does nothing
+    // while either link is busy. The boards it attached.
+    [[nodiscard]] std::vector<ChipType> FindMissingControllers();
 
     void setListener(ChipType chip, BoardListener* listener);
     [[nodiscard]] bool present(ChipType chip) const { return linkFor(chip).present; }
@@ -31,10 +39,14 @@ public:
     [[nodiscard]] const ControllerLink& link(ChipType chip) const { return linkFor(chip); }
     [[nodiscard]] const std::string& serialText(ChipType chip) const;
 
-    // Queries.
-    void ReadRows(ChipType chip);
-    void ReadDirty(ChipType chip);
+    // Queries. Each reports its own failures; the results say whether a
+    // valid reply came, for callers that must not act on a failed read.
+    bool ReadRows(ChipType chip);
+    bool ReadDirty(ChipType chip);
+    // 0 after a failure, as the command set states it.
     [[nodiscard]] std::uint16_t getAutoSynthBand(ChipType chip);
+    // The same query; nothing after a failure.
+    [[nodiscard]] std::optional<std::uint16_t> readAutoSynthBand(ChipType chip);
     [[nodiscard]] std::uint16_t getResetCount(ChipType chip);
     void ReadSerialNumber(ChipType chip);
     void ReadFirmwareVersion(ChipType chip);
@@ -60,19 +72,29 @@ private:
 
     // The shared query path: write, read, check. True with a valid reply.
     [[nodiscard]] bool runQuery(ChipType chip, const Query& query, Report& reply);
-    // A query whose answer is reply byte 2; 0 when refused or failed.
-    [[nodiscard]] std::uint16_t byteQuery(ChipType chip, const Query& query);
-    void runAction(ChipType chip, const char* command, std::uint8_t code);
+    // A query whose answer is reply byte 2; nothing when refused or failed.
+    [[nodiscard]] std::optional<std::uint16_t> byteQuery(ChipType chip, const Query& query);
+    // Refused on a busy link before a byte of the request changes.
+    void runAction(ChipType chip, const char* command, std::uint8_t code,
+                   std::optional<std::uint8_t> argument = std::nullopt);
     void finishAction(ControllerLink& link);
     void ConnectionLost(ChipType chip);
-    void AttachController(int boardType, int device, std::unique_ptr<HidDevice> writeHandle,
-                          std::unique_ptr<HidDevice> readHandle, const HidCapabilities& caps);
+    // Examines, in enumeration order, each interface that is neither attached
+    // nor examined while it stayed listed, until both links are present.
+    void examineNewInterfaces();
+    [[nodiscard]] bool attachedTo(const std::string& path) const;
+    void AttachController(int boardType, int device, const std::string& path,
+                          std::unique_ptr<HidDevice> writeHandle, std::unique_ptr<HidDevice> readHandle,
+                          const HidCapabilities& caps);
 
     HidBackend& m_backend;
     LinkContext m_ctx;
     std::uint16_t m_vendorId;
     ControllerLink m_rxLink;
     ControllerLink m_txLink;
+    // Paths examined and listed ever since; one that leaves the enumeration
+    // is forgotten, so a device plugged in there again is examined again.
+    std::set<std::string> m_examinedPaths;
     std::string m_strRxSerial;
     std::string m_strTxSerial;
     BoardListener* m_rxListener = nullptr;

@@ -20,8 +20,8 @@ std::size_t reportBytes(std::uint16_t length)
 
 } // namespace
 
-bool WriteReport(LinkContext& ctx, std::unique_ptr<HidDevice>& writeHandle, int device, const Report& buffer,
-                 const HidCapabilities& caps)
+bool WriteReport(LinkContext& ctx, std::unique_ptr<HidDevice>& writeHandle, const std::string& device,
+                 const Report& buffer, const HidCapabilities& caps)
 {
     const std::span<const std::uint8_t> bytes(buffer.data(), reportBytes(caps.outputReportLength));
     int error = kHidErrorInvalidHandle;
@@ -40,8 +40,8 @@ bool WriteReport(LinkContext& ctx, std::unique_ptr<HidDevice>& writeHandle, int 
     return false;
 }
 
-int ReadReport(LinkContext& ctx, HidDevice* readHandle, int device, const HidCapabilities& caps,
-               Report& buffer, std::size_t& numRead)
+int ReadReport(LinkContext& ctx, HidDevice* readHandle, const std::string& device,
+               const HidCapabilities& caps, Report& buffer, std::size_t& numRead)
 {
     numRead = 0;
     const HidReadResult result =
@@ -67,7 +67,7 @@ int ReadReport(LinkContext& ctx, HidDevice* readHandle, int device, const HidCap
 }
 
 int ReadBoardType(LinkContext& ctx, std::unique_ptr<HidDevice>& writeHandle, HidDevice* readHandle,
-                  int device, const HidCapabilities& caps, int& boardType)
+                  const std::string& device, const HidCapabilities& caps, int& boardType)
 {
     constexpr int kFailed = 4;
     boardType = -1;

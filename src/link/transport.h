@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 namespace pelmora {
 
@@ -16,18 +17,18 @@ enum ReadResultCode : int { kReadOk = 0, kReadError = 1, kReadTimeout = 3 };
 // platform's error code, closes the write handle (so every later write on
 // it fails too) and returns false. A closed handle fails with
 // kHidErrorInvalidHandle.
-[[nodiscard]] bool WriteReport(LinkContext& ctx, std::unique_ptr<HidDevice>& writeHandle, int device,
-                               const Report& buffer, const HidCapabilities& caps);
+[[nodiscard]] bool WriteReport(LinkContext& ctx, std::unique_ptr<HidDevice>& writeHandle,
+                               const std::string& device, const Report& buffer, const HidCapabilities& caps);
 
 // Reads one input report of caps.inputReportLength bytes, waiting at most
 // kReplyTimeoutMs. numRead is the byte count placed in buffer.
-[[nodiscard]] int ReadReport(LinkContext& ctx, HidDevice* readHandle, int device, const HidCapabilities& caps,
-                             Report& buffer, std::size_t& numRead);
+[[nodiscard]] int ReadReport(LinkContext& ctx, HidDevice* readHandle, const std::string& device,
+                             const HidCapabilities& caps, Report& buffer, std::size_t& numRead);
 
 // Asks a newly opened controller its board type (0 receiver, 1 transmitter).
 // Returns 0 on success, 4 on failure; boardType is -1 unless a valid reply came.
 [[nodiscard]] int ReadBoardType(LinkContext& ctx, std::unique_ptr<HidDevice>& writeHandle,
-                                HidDevice* readHandle, int device, const HidCapabilities& caps,
+                                HidDevice* readHandle, const std::string& device, const HidCapabilities& caps,
                                 int& boardType);
 
 // A reply counts only with exactly 33 bytes and the command code echoed.

@@ -18,25 +18,30 @@ WireLog::WireLog(std::unique_ptr<std::ostream> out, const Clock& clock)
 {
 }
 
-void WireLog::written(int device, std::span<const std::uint8_t> bytes)
+void WireLog::written(const std::string& device, std::span<const std::uint8_t> bytes)
 {
     line(device, '>', spacedHex(bytes));
 }
 
-void WireLog::read(int device, std::span<const std::uint8_t> bytes)
+void WireLog::read(const std::string& device, std::span<const std::uint8_t> bytes)
 {
     line(device, '<', spacedHex(bytes));
 }
 
-void WireLog::event(int device, const std::string& word)
+void WireLog::event(const std::string& device, const std::string& word)
 {
     line(device, '!', word);
 }
 
-void WireLog::line(int device, char mark, const std::string& rest)
+void WireLog::line(const std::string& device, char mark, const std::string& rest)
 {
     // Flushed per line: the log is read while the program runs and after it crashes.
-    *m_out << strprintf("%.3f #%d %c %s", m_clock.nowMs(), device, mark, rest.c_str()) << std::endl;
+    *m_out << strprintf("%.3f %s %c %s", m_clock.nowMs(), device.c_str(), mark, rest.c_str()) << std::endl;
+}
+
+std::string wireDeviceName(int index)
+{
+    return "#" + std::to_string(index);
 }
 
 } // namespace pelmora

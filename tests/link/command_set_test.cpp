@@ -288,5 +288,49 @@ TEST_F(SilentReceiver, ACommandFromInsideAnotherCommandsMessageIsRefused)
     EXPECT_TRUE(tx.analog.empty());
 }
 
+// Inside the failed read's box the receiver's link is busy: a command
+// refused there changes nothing a later request would carry.
+TEST_F(SilentReceiver, ARefusedCommandLeavesTheRequestAsItWas)
+{
+    bench.messages.whileOpen = [&](const std::string& text) {
+        if (text == "ReadReport returned with error")
+            session.setAutoSynthBand(eCT_RX, 0x5A);
+    };
+    session.ReadRows(eCT_RX);
+    bench.messages.whileOpen = {};
+    (void)bench.takeWire();
+    session.SaveToNVRAM(eCT_RX);
+    EXPECT_EQ(bench.takeWrites(), std::vector<Bytes>{report("00 02 03")});
+}
+
+TEST_F(SilentReceiver, ARefusedReadDirtyStillHandsOnFalse)
+{
+    rx.dirty.clear();
+    bool read = true;
+    bench.messages.whileOpen = [&](const std::string& text) {
+        if (text == "ReadReport returned with error")
+            read = session.ReadDirty(eCT_RX);
+    };
+    session.ReadRows(eCT_RX);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(rx.dirty, std::vector<bool>{false});
+    EXPECT_EQ(bench.messages.shown.back(),
+              "ReadDirty was not carried out: the Rx controller is still busy with another command.");
+}
+
+TEST(NeverAttached, TheWireLogNamesTheLinkByItsBoard)
+{
+    VirtualBench bench(simulate({BoardKind::Receiver}));
+    ControllerSession session(*bench.backend, bench.context(), kDefaultControllerVendorId);
+    session.DetectControllers();
+    (void)bench.takeWire();
+    session.SendRows(eCT_TX, kRows);
+    EXPECT_FALSE(session.ReadRows(eCT_TX));
+    std::vector<std::string> lines;
+    for (const WireEvent& e : bench.takeWire())
+        lines.push_back(e.name + ' ' + e.mark + ' ' + e.word);
+    EXPECT_EQ(lines, (std::vector<std::string>{"tx ! write-failed", "tx ! write-failed", "tx ! error"}));
+}
+
 } // namespace
 } // namespace pelmora::test

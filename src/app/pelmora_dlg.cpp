@@ -180,9 +180,9 @@ void CPelmoraDlg::showAbout()
 }
 
 // The commands keep their names and forward to the session.
-void CPelmoraDlg::ReadRows(ChipType chip)
+bool CPelmoraDlg::ReadRows(ChipType chip)
 {
-    m_session.ReadRows(chip);
+    return m_session.ReadRows(chip);
 }
 void CPelmoraDlg::SendRows(ChipType chip, const SendImage& rows)
 {
@@ -196,13 +196,13 @@ void CPelmoraDlg::ReloadRows(ChipType chip)
 {
     m_session.ReloadRows(chip);
 }
-void CPelmoraDlg::ReadDirty(ChipType chip)
+bool CPelmoraDlg::ReadDirty(ChipType chip)
 {
-    m_session.ReadDirty(chip);
+    return m_session.ReadDirty(chip);
 }
-std::uint16_t CPelmoraDlg::getAutoSynthBand(ChipType chip)
+std::optional<std::uint16_t> CPelmoraDlg::getAutoSynthBand(ChipType chip)
 {
-    return m_session.getAutoSynthBand(chip);
+    return m_session.readAutoSynthBand(chip);
 }
 void CPelmoraDlg::setAutoSynthBand(ChipType chip, std::uint8_t value)
 {

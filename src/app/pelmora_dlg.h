@@ -61,12 +61,12 @@ public:
     void showMonitor();
     [[nodiscard]] bool pollRunning() const { return m_timer.isActive(); }
 
-    void ReadRows(ChipType chip) override;
+    bool ReadRows(ChipType chip) override;
     void SendRows(ChipType chip, const SendImage& rows) override;
     void SaveToNVRAM(ChipType chip) override;
     void ReloadRows(ChipType chip) override;
-    void ReadDirty(ChipType chip) override;
-    std::uint16_t getAutoSynthBand(ChipType chip) override;
+    bool ReadDirty(ChipType chip) override;
+    std::optional<std::uint16_t> getAutoSynthBand(ChipType chip) override;
     void setAutoSynthBand(ChipType chip, std::uint8_t value) override;
     std::uint16_t getResetCount(ChipType chip) override;
     BoardPanel* panel(ChipType chip) override;

@@ -42,6 +42,8 @@ void BoardPanel::ChipRowsRcvd(const RowImage& rows)
         m_pRegEditor->ShowReadout(m_receivedImage);
         return;
     }
+    if (m_bReadingBack)
+        return;
     MapRowsToRegs();
     ShowFields();
 }
@@ -105,20 +107,29 @@ void BoardPanel::CommitFields()
     setSaveReloadEnabled(true);
 }
 
-void BoardPanel::ShowFields()
+void BoardPanel::ShowFields(OtherPanel other)
 {
     m_bUpdating = true;
     showPower();
     for (const PanelSetting& setting : m_settings)
-        showSetting(setting);
+        showSetting(setting, other);
     m_bUpdating = false;
 }
 
+// A failed read leaves no trustworthy picture of the chip: acting on it would
+// send stale rows, and a band flag of 0 that no reply ever said.
 void BoardPanel::readBack()
 {
-    m_pMainDlg->ReadRows(m_chip);
-    m_pMainDlg->ReadDirty(m_chip);
-    setRadioChecked(panel_id::kOverride, m_pMainDlg->getAutoSynthBand(m_chip) == 0);
+    m_bReadingBack = true;
+    const bool rowsRead = m_pMainDlg->ReadRows(m_chip);
+    const bool dirtyRead = m_pMainDlg->ReadDirty(m_chip);
+    const std::optional<std::uint16_t> autoBand = m_pMainDlg->getAutoSynthBand(m_chip);
+    m_bReadingBack = false;
+    if (!rowsRead || !dirtyRead || !autoBand)
+        return;
+    MapRowsToRegs();
+    ShowFields();
+    setRadioChecked(panel_id::kOverride, *autoBand == 0);
     OnOverride();
 }
 
@@ -137,7 +148,7 @@ void BoardPanel::resetToNormalOpConstants()
         return;
     SetNormalOpConstants();
     CommitFields();
-    ShowFields();
+    ShowFields(OtherPanel::Untouched);
     showAutoBand(*m_synth.autoBand != 0);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "panel/panel_host.h"
-#include "panel/pelmora_client.h"
 #include "link/protocol.h"
+#include "panel/panel_host.h"
+#include "panel/panel_settings.h"
+#include "panel/pelmora_client.h"
+#include "panel/status_display.h"
 #include "regedit/register_editor_owner.h"
 #include "ui/template_dialog.h"
-#include "panel/panel_settings.h"
 #include "widgets/slider_group.h"
-#include "panel/status_display.h"
 
 #include <QString>
 
@@ -60,6 +60,8 @@ public:
     // The field block's normal-operation values; neither packs nor sends.
     virtual void SetNormalOpConstants() = 0;
 
+    // Rows read during a read-back wait for its end; others are shown at once
+    // (or go to the open register editor).
     void ChipRowsRcvd(const RowImage& rows);
     void FirmwareVersionRcvd(const FirmwareVersionRecord& record);
     void SetSoftwareVersion(const QString& version);
@@ -95,7 +97,10 @@ protected:
 
     // Packs; then, unless ShowFields is running, sends rows and flag.
     void CommitFields();
-    void ShowFields();
+    // Rows read back bring the other panel (with Sync on) to the plan found;
+    // values set here, which its chip never saw, leave it alone.
+    enum class OtherPanel { FollowsPlan, Untouched };
+    void ShowFields(OtherPanel other = OtherPanel::FollowsPlan);
 
     void onCommand(int id) override;
     void onListActivated(int id, int index) override;
@@ -108,8 +113,9 @@ protected:
     CSliderGroup m_synthBandGroup;
 
 private:
-    // Rows, dirty flag and automatic band read back, then the "Override"
-    // handler, which ends with a commit.
+    // Rows, dirty flag and automatic band read back, then the controls shown
+    // and the "Override" handler, which ends with a commit. After any failed
+    // read the controls stay as they were and nothing is sent.
     void readBack();
     void setSaveReloadEnabled(bool enabled);
     void openRegisterEditor();
@@ -120,7 +126,7 @@ private:
 
     // The settings table.
     void bindSetting(const PanelSetting& setting);
-    void showSetting(const PanelSetting& setting);
+    void showSetting(const PanelSetting& setting, OtherPanel other);
     void showList(const ListSetting& setting);
     void showRadios(const RadioPair& pair);
     void applyList(const ListSetting& setting);
@@ -133,7 +139,7 @@ private:
     const ChannelPlan& PlanTable();
     void CommitSynthFreq();
     void commitSynthBand();
-    void DetectPlan();
+    void DetectPlan(OtherPanel other);
     void showSynthBand();
     void showAutoBand(bool automatic);
     void OnOverride();
@@ -146,6 +152,7 @@ private:
     Prompter& m_prompter;
     TraceSink& m_traces;
     RowImage m_receivedImage{};
+    bool m_bReadingBack = false;
     std::vector<PanelSetting> m_settings;
     SynthFields m_synth{};
     StatusDisplay m_status;

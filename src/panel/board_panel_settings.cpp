@@ -40,13 +40,13 @@ void BoardPanel::bindSetting(const PanelSetting& setting)
                setting);
 }
 
-void BoardPanel::showSetting(const PanelSetting& setting)
+void BoardPanel::showSetting(const PanelSetting& setting, OtherPanel other)
 {
     std::visit(Overloaded{
                    [&](const ListSetting& s) { showList(s); },
                    [&](const RadioPair& pair) { showRadios(pair); },
                    [&](SynthSettings) {
-                       DetectPlan();
+                       DetectPlan(other);
                        showSynthBand();
                    },
                },

@@ -122,7 +122,7 @@ void BoardPanel::OnSynthFreqListChanged()
     armed = true;
 }
 
-void BoardPanel::DetectPlan()
+void BoardPanel::DetectPlan(OtherPanel other)
 {
     const std::optional<ChannelHit> hit =
         findChannel(m_traits.detect, *m_synth.synthFreq, *m_synth.synthBand);
@@ -130,9 +130,9 @@ void BoardPanel::DetectPlan()
         return;
     const int planId = hit ? hit->planId : kPlanWiGig;
     SelectPlan(planId);
-    if (syncChecked())
-        if (BoardPanel* other = otherPanel())
-            other->SelectPlan(planId);
+    if (syncChecked() && other == OtherPanel::FollowsPlan)
+        if (BoardPanel* panel = otherPanel())
+            panel->SelectPlan(planId);
     if (!hit)
         return;
     auto* list = control<QComboBox>(panel_id::kSynthFreqList);

@@ -1,8 +1,8 @@
+#include "panel/board_panel.h"
+#include "panel/board_panel_template.h"
 #include "res/resource_paths.h"
 #include "session_fixture.h"
 #include "ui/scripted_prompter.h"
-#include "panel/board_panel.h"
-#include "panel/board_panel_template.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -17,12 +17,20 @@ namespace {
 // Records the commands a panel asks of the main window.
 class RecordingHost final : public PanelHost {
 public:
-    void ReadRows(ChipType) override { calls.push_back("ReadRows"); }
+    bool ReadRows(ChipType) override
+    {
+        calls.push_back("ReadRows");
+        return true;
+    }
     void SendRows(ChipType, const SendImage&) override { calls.push_back("SendRows"); }
     void SaveToNVRAM(ChipType) override { calls.push_back("SaveToNVRAM"); }
     void ReloadRows(ChipType) override { calls.push_back("ReloadRows"); }
-    void ReadDirty(ChipType) override { calls.push_back("ReadDirty"); }
-    std::uint16_t getAutoSynthBand(ChipType) override
+    bool ReadDirty(ChipType) override
+    {
+        calls.push_back("ReadDirty");
+        return true;
+    }
+    std::optional<std::uint16_t> getAutoSynthBand(ChipType) override
     {
         calls.push_back("getAutoSynthBand");
         return 1;

@@ -130,5 +130,26 @@ TEST_F(Sync, AReadBackPlanReachesTheOtherPanelWithoutASend)
         std::none_of(wire.begin(), wire.end(), [](const std::string& l) { return l.starts_with("tx"); }));
 }
 
+// The constants are this panel's own values, which the other chip never had:
+// showing them leaves the other panel on its plan and channel.
+TEST_F(Sync, NormalOpConstantsLeaveTheOtherPanelWhereItIs)
+{
+    checkSync(b.rx());
+    b.click(b.rx(), kPlan540MHz);
+    b.choose(b.rx(), panel_id::kSynthFreqList, 8);
+    ASSERT_TRUE(onPlan(b.tx(), kPlan540MHz));
+    (void)b.writes();
+
+    b.prompter.script(PromptAnswer::Yes);
+    b.click(b.rx(), panel_id::kNormalOpConstants);
+    EXPECT_TRUE(onPlan(b.rx(), kPlan11aj)); // the constants' code 0
+    EXPECT_TRUE(onPlan(b.tx(), kPlan540MHz));
+    EXPECT_EQ(shown(b.tx()), "61.56 GHz");
+    const Lines wire = b.writes();
+    EXPECT_EQ(wire.size(), 2U);
+    EXPECT_TRUE(
+        std::none_of(wire.begin(), wire.end(), [](const std::string& l) { return l.starts_with("tx"); }));
+}
+
 } // namespace
 } // namespace pelmora::test

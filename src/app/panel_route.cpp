@@ -33,7 +33,7 @@ void PanelRoute::ADValuesRcvd(const ADRecord& record)
 
 void PanelRoute::ConnectionLost()
 {
-    m_panel.close();
+    m_panel.boardLost();
 }
 
 } // namespace pelmora

@@ -8,7 +8,7 @@ class BoardPanel;
 class CPelmoraClient;
 
 // Hands one board's command results to its panel; a lost controller closes
-// the panel's window for good.
+// the panel's window and every window opened from it.
 class PanelRoute final : public BoardListener {
 public:
     explicit PanelRoute(BoardPanel& panel) : m_panel(panel) {}

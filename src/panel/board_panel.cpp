@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -120,6 +121,8 @@ void BoardPanel::ShowFields(OtherPanel other)
 // send stale rows, and a band flag of 0 that no reply ever said.
 void BoardPanel::readBack()
 {
+    if (m_bBoardLost)
+        return;
     m_bReadingBack = true;
     const bool rowsRead = m_pMainDlg->ReadRows(m_chip);
     const bool dirtyRead = m_pMainDlg->ReadDirty(m_chip);
@@ -131,6 +134,17 @@ void BoardPanel::readBack()
     ShowFields();
     setRadioChecked(panel_id::kOverride, *autoBand == 0);
     OnOverride();
+}
+
+void BoardPanel::boardLost()
+{
+    m_bBoardLost = true;
+    // Innermost first, so each window's own loop ends before its opener's.
+    const QList<QDialog*> windows = findChildren<QDialog*>();
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+        if ((*window)->isVisible())
+            (*window)->reject();
+    close();
 }
 
 // Rows read while the editor runs go to it; afterwards the panel reads its own.

@@ -83,6 +83,12 @@ public:
 
     void setAgcUpdate(StatusDisplay::AgcUpdate agcUpdate) { m_status.setAgcUpdate(std::move(agcUpdate)); }
 
+    // The board's controller is gone: every window opened from the panel
+    // closes without the read-back or the writes its closing would bring,
+    // the panel hides, and it reads nothing back until boardAttached().
+    void boardLost();
+    void boardAttached() { m_bBoardLost = false; }
+
 protected:
     // The panel's start-up, once its field block holds the normal-operation
     // values: binds the settings, shows the first plan, selects Normal.
@@ -153,6 +159,7 @@ private:
     TraceSink& m_traces;
     RowImage m_receivedImage{};
     bool m_bReadingBack = false;
+    bool m_bBoardLost = false;
     std::vector<PanelSetting> m_settings;
     SynthFields m_synth{};
     StatusDisplay m_status;

@@ -1,26 +1,24 @@
 #include "pelmora_dlg.h"
 
 #include "about_dlg.h"
+#include "panel/monitor_dlg.h"
 #include "res/resource_paths.h"
 #include "rx/rx_ctrl_dlg.h"
 #include "rx/rx_panel_template.h"
 #include "tx/tx_ctrl_dlg.h"
 #include "tx/tx_panel_template.h"
-#include "panel/monitor_dlg.h"
 
 #include <QContextMenuEvent>
 #include <QIcon>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTimerEvent>
+#include <QStringList>
 
 namespace pelmora {
 
 namespace {
-
-constexpr int kLaunchRx = 1075;
-constexpr int kLaunchTx = 1076;
 
 DialogTemplate mainTemplate()
 {
@@ -34,8 +32,9 @@ DialogTemplate mainTemplate()
             true,
             {
                 {TemplateDialog::kCommandOk, K::DefaultPushButton, "Exit", 89, 7, 50, 16},
-                {kLaunchRx, K::PushButton, "Launch Rx Controls", 25, 38, 93, 14},
-                {kLaunchTx, K::PushButton, "Launch Tx Controls", 26, 57, 93, 14},
+                {CPelmoraDlg::kLaunchRx, K::PushButton, "Launch Rx Controls", 25, 38, 93, 14},
+                {CPelmoraDlg::kLaunchTx, K::PushButton, "Launch Tx Controls", 26, 57, 93, 14},
+                {CPelmoraDlg::kBoardNews, K::StaticText, "", 7, 74, 132, 17},
             }};
 }
 
@@ -50,6 +49,15 @@ CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
     // The About box, where the platform offers no system-menu entry of ours.
     auto* about = new QShortcut(QKeySequence::HelpContents, this);
     connect(about, &QShortcut::activated, this, &CPelmoraDlg::showAbout);
+    control<QLabel>(kBoardNews)->setAccessibleDescription(QStringLiteral("Controllers"));
+    // Single-shot: each tick or look arms the next when it ends, so a slow one
+    // delays the next instead of letting them come in a bunch.
+    m_pollTimer.setSingleShot(true);
+    m_pollTimer.setInterval(env.pollPeriodMs);
+    connect(&m_pollTimer, &QTimer::timeout, this, &CPelmoraDlg::OnTimer);
+    m_lookTimer.setSingleShot(true);
+    m_lookTimer.setInterval(env.lookPeriodMs);
+    connect(&m_lookTimer, &QTimer::timeout, this, &CPelmoraDlg::LookForBoards);
 }
 
 CPelmoraDlg::~CPelmoraDlg()
@@ -103,21 +111,26 @@ void CPelmoraDlg::OnInitDialog()
 {
     InitSession();
     m_strVersion = QStringLiteral("1.92.0.0");
-    const std::pair<ChipType, BoardPanel*> boards[] = {{eCT_RX, m_pRxCtrlDlg}, {eCT_TX, m_pTxCtrlDlg}};
-    for (const auto& [chip, panel] : boards) {
-        if (!m_session.present(chip))
-            continue;
-        panel->show();
-        ReadSerialNumber(chip);
-        ReadFirmwareVersion(chip);
-        panel->SetSoftwareVersion(m_strVersion);
-        panel->postCommand(panel_id::kRefreshCommand);
-    }
+    for (const ChipType chip : {eCT_RX, eCT_TX})
+        if (m_session.present(chip))
+            startBoard(chip);
     if (m_session.present(eCT_RX) || m_session.present(eCT_TX)) {
-        m_timer.start(m_env.pollPeriodMs, this);
+        m_pollTimer.start();
     } else {
         m_messages.show("Neither Rx nor Tx Devices Detected");
     }
+    lookWhileMissing();
+}
+
+void CPelmoraDlg::startBoard(ChipType chip)
+{
+    BoardPanel* board = panel(chip);
+    board->boardAttached();
+    board->show();
+    ReadSerialNumber(chip);
+    ReadFirmwareVersion(chip);
+    board->SetSoftwareVersion(m_strVersion);
+    board->postCommand(panel_id::kRefreshCommand);
 }
 
 int CPelmoraDlg::exec()
@@ -128,15 +141,45 @@ int CPelmoraDlg::exec()
 
 void CPelmoraDlg::OnTimer()
 {
+    m_pollTimer.stop(); // a tick called by hand runs alone too
     m_session.OnTimer();
+    m_pollTimer.start();
+    lookWhileMissing();
 }
 
-void CPelmoraDlg::timerEvent(QTimerEvent* event)
+void CPelmoraDlg::LookForBoards()
 {
-    if (event->timerId() == m_timer.timerId())
-        OnTimer();
-    else
-        TemplateDialog::timerEvent(event);
+    m_lookTimer.stop();
+    for (const ChipType chip : m_session.FindMissingControllers()) {
+        setBoardNews(chip, QStringLiteral("%1 Controller Attached").arg(chip == eCT_RX ? "Rx" : "Tx"));
+        startBoard(chip);
+        if (!m_pollTimer.isActive())
+            m_pollTimer.start();
+    }
+    lookWhileMissing();
+}
+
+void CPelmoraDlg::lookWhileMissing()
+{
+    for (const ChipType chip : {eCT_RX, eCT_TX})
+        if (!m_session.present(chip))
+            setBoardNews(chip,
+                         QStringLiteral("Looking for the %1 Controller").arg(chip == eCT_RX ? "Rx" : "Tx"));
+    if ((!m_session.present(eCT_RX) || !m_session.present(eCT_TX)) && !m_lookTimer.isActive())
+        m_lookTimer.start();
+}
+
+void CPelmoraDlg::setBoardNews(ChipType chip, const QString& text)
+{
+    m_boardNews[chip == eCT_RX ? 0 : 1] = text;
+    QStringList lines;
+    for (const QString& line : m_boardNews)
+        if (!line.isEmpty())
+            lines << line;
+    auto* news = control<QLabel>(kBoardNews);
+    const QString joined = lines.join(QLatin1Char('\n'));
+    if (news->text() != joined)
+        news->setText(joined);
 }
 
 void CPelmoraDlg::onCommand(int id)
@@ -145,11 +188,13 @@ void CPelmoraDlg::onCommand(int id)
     case kLaunchRx:
     case kLaunchTx: {
         const ChipType chip = id == kLaunchRx ? eCT_RX : eCT_TX;
-        BoardPanel* panel = chip == eCT_RX ? static_cast<BoardPanel*>(m_pRxCtrlDlg) : m_pTxCtrlDlg;
+        if (!m_session.present(chip))
+            LookForBoards(); // a board just plugged in need not wait for the next look
         if (m_session.present(chip)) {
-            panel->showNormal();
-            panel->raise();
-            panel->activateWindow();
+            BoardPanel* board = panel(chip);
+            board->showNormal();
+            board->raise();
+            board->activateWindow();
         }
         break;
     }

@@ -7,8 +7,8 @@
 #include "ui/template_dialog.h"
 #include "videolib/morvane_api.h"
 
-#include <QBasicTimer>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -24,7 +24,7 @@ class TxCtrlDlg;
 class WireLog;
 
 // The main window: owns the device session, the two panels and the monitor
-// window, and runs the 200 ms poll.
+// window, runs the 200 ms poll, and looks every 2 s for a board that is missing.
 class CPelmoraDlg : public TemplateDialog, public PanelHost {
     Q_OBJECT
 
@@ -36,7 +36,8 @@ public:
         TraceSink& traces;
         WireLog* wireLog = nullptr;
         std::uint16_t vendorId = kDefaultControllerVendorId;
-        int pollPeriodMs = 200; // tests give a period that never elapses and tick themselves
+        int pollPeriodMs = 200;  // tests give a period that never elapses and tick themselves
+        int lookPeriodMs = 2000; // the same for the look for a missing board
         // --engineering: the panels' hidden buttons and the monitor window on offer.
         bool engineering = false;
         // The video library's way to the transmitter's skews; null where none is known.
@@ -44,6 +45,9 @@ public:
     };
 
     static constexpr int kAboutCommand = 16;
+    static constexpr int kLaunchRx = 1075;
+    static constexpr int kLaunchTx = 1076;
+    static constexpr int kBoardNews = 1077; // what became of the missing boards
 
     explicit CPelmoraDlg(const Environment& env, QWidget* parent = nullptr);
     ~CPelmoraDlg() override;
@@ -53,13 +57,18 @@ public:
     void OnInitDialog();
     int exec() override;
 
-    // One poll tick.
+    // One poll tick. The next comes a full period after this one ends.
     void OnTimer();
+    // One look for the boards that are missing; each one found is started as
+    // at start-up. Runs every 2 s while a board is missing.
+    void LookForBoards();
 
     // Shows the monitor window, which then follows the receiver's records.
     // Offered with --engineering only.
     void showMonitor();
-    [[nodiscard]] bool pollRunning() const { return m_timer.isActive(); }
+    [[nodiscard]] bool pollRunning() const { return m_pollTimer.isActive(); }
+    [[nodiscard]] int msToNextTick() const { return m_pollTimer.remainingTime(); }
+    [[nodiscard]] bool lookingForBoards() const { return m_lookTimer.isActive(); }
 
     bool ReadRows(ChipType chip) override;
     void SendRows(ChipType chip, const SendImage& rows) override;
@@ -82,11 +91,15 @@ public:
 
 protected:
     void onCommand(int id) override;
-    void timerEvent(QTimerEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void InitSession();
+    // Shows the board's panel, reads its identity and posts it a Refresh.
+    void startBoard(ChipType chip);
+    // Arms the next look while a board is missing, and tells which.
+    void lookWhileMissing();
+    void setBoardNews(ChipType chip, const QString& text);
     void offerEngineeringControls();
     void showAbout();
 
@@ -96,7 +109,9 @@ private:
     ControllerSession m_session;
     std::unique_ptr<PanelRoute> m_rxRoute;
     std::unique_ptr<PanelRoute> m_txRoute;
-    QBasicTimer m_timer;
+    QTimer m_pollTimer;
+    QTimer m_lookTimer;
+    QString m_boardNews[2]; // receiver, transmitter
 };
 
 } // namespace pelmora

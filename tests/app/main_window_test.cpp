@@ -1,9 +1,9 @@
 #include "app/pelmora_dlg.h"
+#include "panel/monitor_dlg.h"
 #include "rx/rx_ctrl_dlg.h"
 #include "session_fixture.h"
 #include "tx/tx_ctrl_dlg.h"
 #include "ui/scripted_prompter.h"
-#include "panel/monitor_dlg.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -27,12 +27,13 @@ constexpr double kFaultFromMs = 5000;
 // The main window on virtual boards, its poll ticked by hand.
 class MainWindow : public ::testing::Test {
 protected:
-    void start(std::vector<BoardKind> boards, std::vector<emu::BoardFault> faults = {})
+    void start(std::vector<BoardKind> boards, std::vector<emu::BoardFault> faults = {},
+               int pollPeriodMs = 24 * 3600 * 1000)
     {
         bench = std::make_unique<VirtualBench>(simulate(std::move(boards), std::move(faults)));
         CPelmoraDlg::Environment env{*bench->backend, bench->clock, prompter, bench->traces,
                                      bench->context().wireLog};
-        env.pollPeriodMs = 24 * 3600 * 1000;
+        env.pollPeriodMs = pollPeriodMs;
         dlg = std::make_unique<CPelmoraDlg>(env);
         dlg->OnInitDialog();
     }
@@ -95,6 +96,22 @@ TEST_F(MainWindow, EveryTickReadsBothBoardsAnalogRecords)
     const auto wire = bench->takeWire();
     EXPECT_EQ(requests(wire, 0), (std::vector<int>{105, 105}));
     EXPECT_EQ(requests(wire, 1), (std::vector<int>{105, 105}));
+}
+
+// No tick comes while one runs, a box inside it included; the next is armed
+// a full period after it ends, so slow ticks never make ticks bunch up.
+TEST_F(MainWindow, EachTickArmsTheNextAFullPeriodAfterItEnds)
+{
+    start({BoardKind::Receiver, BoardKind::Transmitter}, {{0, {FaultKind::Short, kFaultFromMs}}}, 200);
+    bench->clock.sleepMs(kFaultFromMs);
+    bool armedDuringTheTick = true;
+    prompter.script(PromptAnswer::Ok, [&] { armedDuringTheTick = dlg->pollRunning(); });
+    dlg->OnTimer();
+    EXPECT_EQ(prompter.asked().back().text, "ReadAD: Read A/D Failed");
+    EXPECT_FALSE(armedDuringTheTick);
+    EXPECT_TRUE(dlg->pollRunning());
+    EXPECT_GT(dlg->msToNextTick(), 50);
+    EXPECT_LE(dlg->msToNextTick(), 200);
 }
 
 TEST_F(MainWindow, WithOneBoardTheOtherPanelStaysHiddenAndItsLaunchButtonDoesNothing)

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
@@ -17,12 +18,14 @@ namespace {
 
 using emu::BoardKind;
 using emu::FaultKind;
+using Codes = std::vector<int>;
 
 constexpr double kUnplugMs = 5'000;
+constexpr double kReplugMs = 9'000;
 constexpr int kNeverMs = 24 * 3600 * 1000;
 
-// The main window with its engineering windows on virtual boards; the poll
-// is ticked by hand.
+// The main window with its engineering windows on virtual boards; poll and
+// look are ticked by hand.
 class MissingBoard : public ::testing::Test {
 protected:
     void start(std::vector<BoardKind> boards, std::vector<emu::BoardFault> faults)
@@ -32,6 +35,7 @@ protected:
         CPelmoraDlg::Environment env{*bench->backend, bench->clock, prompter, bench->traces,
                                      bench->context().wireLog};
         env.pollPeriodMs = kNeverMs;
+        env.lookPeriodMs = kNeverMs;
         env.engineering = true;
         env.videoSkews = skews.get();
         dlg = std::make_unique<CPelmoraDlg>(env);
@@ -41,6 +45,16 @@ protected:
 
     void sleepUntil(double ms) { bench->clock.sleepMs(ms - bench->clock.nowMs()); }
 
+    // Kind and code of each request written to a device: 105 is query 5.
+    Codes requests(int device)
+    {
+        Codes codes;
+        for (const WireEvent& e : bench->takeWire())
+            if (e.mark == '>' && e.device == device)
+                codes.push_back(e.bytes[1] * 100 + e.bytes[2]);
+        return codes;
+    }
+
     std::vector<std::string> messages() const
     {
         std::vector<std::string> texts;
@@ -48,6 +62,8 @@ protected:
             texts.push_back(prompt.text.toStdString());
         return texts;
     }
+
+    std::string news() const { return dlg->control<QLabel>(CPelmoraDlg::kBoardNews)->text().toStdString(); }
 
     ScriptedPrompter prompter;
     std::unique_ptr<VirtualBench> bench;
@@ -105,6 +121,81 @@ INSTANTIATE_TEST_SUITE_P(Windows, LostWithAWindowOpen,
                                            OpenWindowCase{"advancedVideo", eCT_TX,
                                                           TxCtrlDlg::kAdvancedVideo}),
                          CaseName{});
+
+TEST_F(MissingBoard, ALostBoardIsLookedForAndComesBackAsAtStartUp)
+{
+    start({BoardKind::Receiver, BoardKind::Transmitter},
+          {{0, {FaultKind::Unplug, kUnplugMs}}, {0, {FaultKind::Replug, kReplugMs}}});
+    EXPECT_FALSE(dlg->lookingForBoards());
+    EXPECT_EQ(news(), "");
+    sleepUntil(kUnplugMs);
+    dlg->OnTimer();
+    EXPECT_FALSE(dlg->m_pRxCtrlDlg->isVisible());
+    EXPECT_TRUE(dlg->lookingForBoards());
+    EXPECT_EQ(news(), "Looking for the Rx Controller");
+    (void)bench->takeWire();
+
+    // Away: a look writes nothing, and the transmitter is polled as before.
+    dlg->LookForBoards();
+    dlg->OnTimer();
+    EXPECT_TRUE(requests(0).empty());
+    dlg->OnTimer();
+    EXPECT_EQ(requests(1), (Codes{105}));
+
+    // Back: board type, identity, the panel and its Refresh, as at start-up.
+    sleepUntil(kReplugMs);
+    dlg->LookForBoards();
+    EXPECT_TRUE(dlg->m_pRxCtrlDlg->isVisible());
+    EXPECT_FALSE(dlg->lookingForBoards());
+    EXPECT_EQ(news(), "Rx Controller Attached");
+    const auto wire = bench->takeWire();
+    Codes rx;
+    for (const WireEvent& e : wire) {
+        EXPECT_NE(e.device, 1) << "the look leaves the transmitter alone";
+        if (e.mark == '>')
+            rx.push_back(e.bytes[1] * 100 + e.bytes[2]);
+    }
+    EXPECT_EQ(rx, (Codes{104, 106, 107}));
+    QApplication::processEvents();
+    EXPECT_EQ(requests(0), (Codes{101, 109, 111, 201, 211}));
+    dlg->OnTimer();
+    EXPECT_EQ(requests(0), (Codes{105}));
+    EXPECT_EQ(messages().size(), 2U) << "the loss's two messages, nothing more";
+}
+
+TEST_F(MissingBoard, LaunchLooksAtOnceForABoardAbsentAtStart)
+{
+    start({BoardKind::Receiver, BoardKind::Transmitter},
+          {{1, {FaultKind::Unplug, 0}}, {1, {FaultKind::Replug, kReplugMs}}});
+    EXPECT_FALSE(dlg->m_pTxCtrlDlg->isVisible());
+    EXPECT_TRUE(dlg->pollRunning());
+    EXPECT_TRUE(dlg->lookingForBoards());
+    EXPECT_EQ(news(), "Looking for the Tx Controller");
+    dlg->control<QPushButton>(CPelmoraDlg::kLaunchTx)->click();
+    EXPECT_FALSE(dlg->m_pTxCtrlDlg->isVisible());
+
+    sleepUntil(kReplugMs);
+    (void)bench->takeWire();
+    dlg->control<QPushButton>(CPelmoraDlg::kLaunchTx)->click();
+    EXPECT_TRUE(dlg->m_pTxCtrlDlg->isVisible());
+    EXPECT_EQ(news(), "Tx Controller Attached");
+    EXPECT_EQ(requests(1), (Codes{104, 106, 107}));
+    EXPECT_TRUE(prompter.asked().empty());
+}
+
+TEST_F(MissingBoard, WithNoBoardAtStartThePollBeginsWithTheFirstOneFound)
+{
+    start({BoardKind::Receiver}, {{0, {FaultKind::Unplug, 0}}, {0, {FaultKind::Replug, kReplugMs}}});
+    EXPECT_EQ(messages(), std::vector<std::string>{"Neither Rx nor Tx Devices Detected"});
+    EXPECT_FALSE(dlg->pollRunning());
+    EXPECT_TRUE(dlg->lookingForBoards());
+    sleepUntil(kReplugMs);
+    dlg->LookForBoards();
+    EXPECT_TRUE(dlg->m_pRxCtrlDlg->isVisible());
+    EXPECT_TRUE(dlg->pollRunning());
+    EXPECT_TRUE(dlg->lookingForBoards()) << "the transmitter is still missing";
+    EXPECT_EQ(news(), "Rx Controller Attached\nLooking for the Tx Controller");
+}
 
 } // namespace
 } // namespace pelmora::test

@@ -12,7 +12,7 @@ PELMORA_PACKAGES=(
   libhidapi-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev
   fonts-dejavu-core fonts-dejavu-extra
-  xvfb xauth
+  xvfb xauth imagemagick
   ccache
   desktop-file-utils appstream bash-completion
 )

@@ -53,6 +53,7 @@ CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
     // Single-shot: each tick or look arms the next when it ends, so a slow one
     // delays the next instead of letting them come in a bunch.
     m_pollTimer.setSingleShot(true);
+    m_pollTimer.setTimerType(Qt::PreciseTimer); // 200 ms, not up to 5 % more
     m_pollTimer.setInterval(env.pollPeriodMs);
     connect(&m_pollTimer, &QTimer::timeout, this, &CPelmoraDlg::OnTimer);
     m_lookTimer.setSingleShot(true);
@@ -114,12 +115,12 @@ void CPelmoraDlg::OnInitDialog()
     for (const ChipType chip : {eCT_RX, eCT_TX})
         if (m_session.present(chip))
             startBoard(chip);
-    if (m_session.present(eCT_RX) || m_session.present(eCT_TX)) {
-        m_pollTimer.start();
-    } else {
-        m_messages.show("Neither Rx nor Tx Devices Detected");
-    }
+    // Armed first, so boards are looked for while the message below is open.
     lookWhileMissing();
+    if (m_session.present(eCT_RX) || m_session.present(eCT_TX))
+        m_pollTimer.start();
+    else
+        m_messages.show("Neither Rx nor Tx Devices Detected");
 }
 
 void CPelmoraDlg::startBoard(ChipType chip)

@@ -185,8 +185,11 @@ TEST_F(MissingBoard, LaunchLooksAtOnceForABoardAbsentAtStart)
 
 TEST_F(MissingBoard, WithNoBoardAtStartThePollBeginsWithTheFirstOneFound)
 {
+    bool lookingDuringTheMessage = false;
+    prompter.script(PromptAnswer::Ok, [&] { lookingDuringTheMessage = dlg->lookingForBoards(); });
     start({BoardKind::Receiver}, {{0, {FaultKind::Unplug, 0}}, {0, {FaultKind::Replug, kReplugMs}}});
     EXPECT_EQ(messages(), std::vector<std::string>{"Neither Rx nor Tx Devices Detected"});
+    EXPECT_TRUE(lookingDuringTheMessage);
     EXPECT_FALSE(dlg->pollRunning());
     EXPECT_TRUE(dlg->lookingForBoards());
     sleepUntil(kReplugMs);

@@ -37,6 +37,7 @@ set(linux ${PROJECT_SOURCE_DIR}/src/res/linux)
 set(PELMORA_APP_ID org.pelmora.Pelmora)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/man/pelmora.1 ${PROJECT_SOURCE_DIR}/docs/man/pelmora-cli.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pelmora RENAME copyright)
 install(FILES ${linux}/pelmora-cli.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME pelmora-cli)
 
@@ -66,7 +67,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "udev")
+# The platform plugins are loaded at run time, so the shared-library scan cannot see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# The rule needs udev, but the tools run without it (containers, --simulate).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "udev")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${linux}/debian/postinst ${linux}/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -134,6 +135,11 @@ void AdvancedVideo::OnSkewScrolled(std::size_t index)
 
 void AdvancedVideo::OnEditKillFocus(std::size_t index)
 {
+    // A failed write's message box takes the focus from the edit: that is
+    // not the user leaving it, and must not write and report a second time.
+    if (m_takingEntry)
+        return;
+    const QScopedValueRollback taking(m_takingEntry, true);
     const QString text = control<QLineEdit>(kSkewControls[index].edit)->text();
     showSkew(index, skewFromEntry(text.toStdString(), position(index)));
     setChangesPending(true);

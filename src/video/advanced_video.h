@@ -57,6 +57,7 @@ private:
     VideoSkews m_initialSkews{};
     std::array<int, kSkewLocks.size()> m_lockOffset{};
     bool m_sessionEnded = false;
+    bool m_takingEntry = false;
 };
 
 } // namespace pelmora

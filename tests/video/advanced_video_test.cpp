@@ -128,6 +128,28 @@ TEST_F(AdvancedVideoDialog, EnterTakesTheEntryAsLeavingTheFieldWould)
     EXPECT_EQ(board.live[1], 11);
 }
 
+// The failure's box takes the focus from the edit while it is open; that
+// focus change is not the user leaving the field.
+TEST_F(AdvancedVideoDialog, EnterWritesOnceAndReportsAFailedWriteOnce)
+{
+    open();
+    board.failWrite = true;
+    prompter.script(PromptAnswer::Ok, [this] {
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(edit(1126), &out);
+    });
+    edit(1126)->setText("57");
+    QTest::keyClick(edit(1126), Qt::Key_Return);
+    EXPECT_EQ(prompter.asked(), ok("Video Settings: failed to write skews to device"));
+    EXPECT_EQ(prompter.pending(), 0u);
+
+    // Once written, leaving the field later is a leave of its own.
+    board.failWrite = false;
+    type(1126, "60");
+    EXPECT_EQ(board.writes.size(), 1u);
+    EXPECT_EQ(board.live[1], 12);
+}
+
 TEST_F(AdvancedVideoDialog, LeavingAnUnchangedEditStillWritesAndEnablesSave)
 {
     open();

@@ -4,6 +4,7 @@
 
 #include <QAbstractSlider>
 #include <QComboBox>
+#include <QLabel>
 
 namespace pelmora {
 namespace {
@@ -34,6 +35,12 @@ QString accessibleLabel(const ControlSpec& entry)
 
 void applyAccessibleLabel(QWidget& control, const QString& label)
 {
+    // A label's name follows its text, so a reader hears the value it shows;
+    // a caption that is not the text itself describes it.
+    if (const auto* text = qobject_cast<QLabel*>(&control)) {
+        control.setAccessibleDescription(label == text->text() ? QString() : label);
+        return;
+    }
     control.setAccessibleName(label);
     if (qobject_cast<QComboBox*>(&control) || qobject_cast<QAbstractSlider*>(&control))
         control.setAccessibleDescription(label);

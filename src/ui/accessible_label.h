@@ -14,7 +14,9 @@ namespace pelmora {
 QString accessibleLabel(const ControlSpec& entry);
 
 // Sets the accessible name; drop-down lists and sliders carry the label as
-// their description too.
+// their description too. A static text keeps its text as its name, and a
+// label other than that text becomes its description: it is the caption of
+// the value the text shows.
 void applyAccessibleLabel(QWidget& control, const QString& label);
 
 } // namespace pelmora

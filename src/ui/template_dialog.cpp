@@ -1,5 +1,6 @@
 #include "ui/template_dialog.h"
 
+#include "ui/accessible_controls.h"
 #include "ui/accessible_label.h"
 #include "ui/control_factory.h"
 #include "ui/dialog_units.h"
@@ -39,6 +40,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* pa
                                const CustomControlFactory& customControls)
     : QDialog(parent, windowFlagsFor(dialogTemplate))
 {
+    installAccessibleControls();
     setWindowTitle(dialogTemplate.caption);
     setFont(dialogFont());
     setFixedSize(dialogUnitsToPixels(QSize(dialogTemplate.width, dialogTemplate.height)));

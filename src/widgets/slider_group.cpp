@@ -30,6 +30,7 @@ bool CSliderGroup::Attach(QWidget* owner, Trackbar* slider, QComboBox* combo, bo
     m_maxPos = slider->maximum();
     m_inverted = inverted;
     m_attached = true;
+    slider->setValueFill(!inverted);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "ui/template_dialog.h"
 #include "ui/trackbar.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -158,13 +159,50 @@ TEST(TemplateDialog, EveryControlIsNamedForAccessibility)
         EXPECT_EQ(dialog.widget(c.id)->accessibleName(), c.name) << c.id;
         EXPECT_EQ(dialog.widget(c.id)->accessibleDescription(), c.description) << c.id;
     }
-    EXPECT_EQ(dialog.findChild<QLabel*>()->accessibleName(), QStringLiteral("Channel:"));
+    // A static text is read by its text.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog.findChild<QLabel*>())->text(QAccessible::Name),
+              QStringLiteral("Channel:"));
 
     dialog.setAccessibleLabel(2, "Band");
     dialog.setAccessibleLabel(8, "Signal");
     EXPECT_EQ(dialog.widget(2)->accessibleName(), QStringLiteral("Band"));
     EXPECT_EQ(dialog.widget(2)->accessibleDescription(), QStringLiteral("Band"));
     EXPECT_EQ(dialog.widget(8)->accessibleName(), QStringLiteral("Signal"));
+}
+
+// Assistive technology's Press and Toggle reach onCommand as a click does,
+// and change the control as a click changes it; a value it gives a trackbar
+// is a whole gesture.
+TEST(TemplateDialog, AssistiveActionsReachTheHandlersOfAClick)
+{
+    RecordingDialog dialog(kTemplate);
+    const auto act = [&dialog](int id, const QString& action) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(dialog.widget(id));
+        EXPECT_TRUE(accessible->actionInterface()->actionNames().contains(action)) << id;
+        accessible->actionInterface()->doAction(action);
+    };
+    act(5, QAccessibleActionInterface::toggleAction());
+    act(11, QAccessibleActionInterface::toggleAction());
+    act(11, QAccessibleActionInterface::pressAction()); // already checked: a click all the same
+    act(1, QAccessibleActionInterface::pressAction());
+    QAccessible::queryAccessibleInterface(dialog.widget(3))->valueInterface()->setCurrentValue(7);
+    EXPECT_EQ(dialog.events,
+              (std::vector<std::string>{"command 5", "command 11", "command 11", "command 1", "trackbar 3"}));
+    EXPECT_TRUE(dialog.control<QCheckBox>(5)->isChecked());
+    EXPECT_TRUE(dialog.control<QRadioButton>(11)->isChecked());
+    EXPECT_EQ(dialog.control<Trackbar>(3)->value(), 7);
+
+    const QAccessible::State state = QAccessible::queryAccessibleInterface(dialog.widget(5))->state();
+    EXPECT_TRUE(state.checkable && state.checked);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog.widget(10))->role(), QAccessible::RadioButton);
+
+    // A disabled button is not the user's to press, by any input.
+    dialog.events.clear();
+    QAccessibleActionInterface* hidden =
+        QAccessible::queryAccessibleInterface(dialog.widget(16))->actionInterface();
+    EXPECT_FALSE(hidden->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    hidden->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(dialog.events.empty());
 }
 
 TEST(TemplateDialog, ControlLookupChecksIdAndType)

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace pelmora {
+
+// Assistive technology is a third input beside mouse and keyboard, and it
+// must reach the same handlers. Qt's own accessible buttons toggle a check
+// box or radio without clicked(), and its sliders take a value without a
+// release, so the window never hears of either. Ours click the button (its
+// Press and Toggle) and move a trackbar as a whole gesture, ending with
+// released(). Safe to call more than once; windows call it before they build
+// their controls.
+void installAccessibleControls();
+
+} // namespace pelmora

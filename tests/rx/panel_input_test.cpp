@@ -1,0 +1,218 @@
+// Keyboard, wheel and assistive technology reach a panel's handlers as the
+// mouse does: what crosses the wire and what the panels show are the same.
+#include "panel_bench.h"
+#include "ui/trackbar.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QComboBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace pelmora::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr int kIfAttenTrackbar = 1042; // runs against its list: 0 dB at the right end
+constexpr int kIfAttenList = 1045;
+
+// What a panel shows: every list's entry, every button's check, every trackbar's position.
+std::string screen(BoardPanel& panel)
+{
+    std::string text;
+    for (const QComboBox* list : panel.findChildren<QComboBox*>())
+        text += list->currentText().toStdString() + ";";
+    for (const QAbstractButton* button : panel.findChildren<QAbstractButton*>())
+        text += button->isChecked() ? "x" : "-";
+    for (const Trackbar* trackbar : panel.findChildren<Trackbar*>())
+        text += ";" + std::to_string(trackbar->value());
+    return text;
+}
+
+struct Outcome {
+    Lines wire;
+    std::string rx;
+    std::string tx;
+};
+
+Outcome outcome(PanelBench& b)
+{
+    return {b.writes(), screen(b.rx()), screen(b.tx())};
+}
+
+void expectSame(const Outcome& got, const Outcome& expected)
+{
+    EXPECT_EQ(got.wire, expected.wire);
+    EXPECT_EQ(got.rx, expected.rx);
+    EXPECT_EQ(got.tx, expected.tx);
+}
+
+QAccessibleInterface* accessible(BoardPanel& panel, int id)
+{
+    return QAccessible::queryAccessibleInterface(panel.widget(id));
+}
+
+void doAction(BoardPanel& panel, int id, const QString& action)
+{
+    accessible(panel, id)->actionInterface()->doAction(action);
+}
+
+using Act = std::function<void(PanelBench&)>;
+
+struct InputCase {
+    std::string name;
+    Act act;     // by keyboard, wheel or assistive technology
+    Act asMouse; // the same by mouse
+};
+
+class PanelInput : public ::testing::TestWithParam<InputCase> {};
+
+TEST_P(PanelInput, SendsAndShowsWhatTheMouseDoes)
+{
+    PanelBench byMouse;
+    GetParam().asMouse(byMouse);
+    const Outcome expected = outcome(byMouse);
+    ASSERT_FALSE(expected.wire.empty() && expected.rx == screen(PanelBench().rx()))
+        << "the case changes something";
+
+    PanelBench b;
+    GetParam().act(b);
+    b.settleWheels();
+    expectSame(outcome(b), expected);
+}
+
+Act release(ChipType chip, int trackbar, int position)
+{
+    return [=](PanelBench& b) { b.release(b.panel(chip), trackbar, position); };
+}
+
+Act click(ChipType chip, int id)
+{
+    return [=](PanelBench& b) { b.click(b.panel(chip), id); };
+}
+
+Act accessibleAction(ChipType chip, int id, const QString& action)
+{
+    return [=](PanelBench& b) { doAction(b.panel(chip), id, action); };
+}
+
+Act accessibleValue(ChipType chip, int trackbar, int value)
+{
+    return
+        [=](PanelBench& b) { accessible(b.panel(chip), trackbar)->valueInterface()->setCurrentValue(value); };
+}
+
+const QString kToggle = QAccessibleActionInterface::toggleAction();
+const QString kPress = QAccessibleActionInterface::pressAction();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PanelInput,
+    ::testing::Values(
+        // Keyboard: one commit when the key is let go, however long it was held.
+        InputCase{"keyLeft", [](PanelBench& b) { b.holdKey(b.rx(), kIfAttenTrackbar, Qt::Key_Left); },
+                  release(eCT_RX, kIfAttenTrackbar, 14)},
+        InputCase{"keyLeftHeldForThreeRepeats",
+                  [](PanelBench& b) { b.holdKey(b.rx(), kIfAttenTrackbar, Qt::Key_Left, 3); },
+                  release(eCT_RX, kIfAttenTrackbar, 11)},
+        InputCase{"keyHome", [](PanelBench& b) { b.holdKey(b.rx(), kIfAttenTrackbar, Qt::Key_Home); },
+                  release(eCT_RX, kIfAttenTrackbar, 0)},
+        InputCase{"keyPageUpOnSynthFreq", [](PanelBench& b) { b.holdKey(b.rx(), 1073, Qt::Key_PageUp); },
+                  release(eCT_RX, 1073, 2)},
+        // The wheel: one commit once the turn has settled.
+        InputCase{"wheelTwoNotchesDown",
+                  [](PanelBench& b) {
+                      b.turnWheel(b.rx(), kIfAttenTrackbar, -1);
+                      b.turnWheel(b.rx(), kIfAttenTrackbar, -1);
+                  },
+                  release(eCT_RX, kIfAttenTrackbar, 9)},
+        InputCase{"wheelOnTransmitterIfFilterQ", [](PanelBench& b) { b.turnWheel(b.tx(), 1040, -1); },
+                  release(eCT_TX, 1040, 3)},
+        // Assistive technology.
+        InputCase{"toggleSync", accessibleAction(eCT_RX, panel_id::kSync, kToggle),
+                  click(eCT_RX, panel_id::kSync)},
+        InputCase{"togglePlanRadio", accessibleAction(eCT_RX, kPlan540MHz, kToggle),
+                  click(eCT_RX, kPlan540MHz)},
+        InputCase{"togglePlanRadioWithSync",
+                  [](PanelBench& b) {
+                      b.click(b.tx(), panel_id::kSync);
+                      doAction(b.tx(), kPlan500MHz, kToggle);
+                  },
+                  [](PanelBench& b) {
+                      b.click(b.tx(), panel_id::kSync);
+                      b.click(b.tx(), kPlan500MHz);
+                  }},
+        InputCase{"toggleRxPower", accessibleAction(eCT_RX, RxCtrlDlg::kRxPower, kToggle),
+                  click(eCT_RX, RxCtrlDlg::kRxPower)},
+        InputCase{"pressAm", accessibleAction(eCT_RX, 1046, kPress), click(eCT_RX, 1046)},
+        InputCase{"pressOverride", accessibleAction(eCT_RX, panel_id::kOverride, kPress),
+                  click(eCT_RX, panel_id::kOverride)},
+        InputCase{"pressTxPowerOff", accessibleAction(eCT_TX, TxCtrlDlg::kPowerOff, kPress),
+                  click(eCT_TX, TxCtrlDlg::kPowerOff)},
+        InputCase{"pressSave", accessibleAction(eCT_TX, panel_id::kSave, kPress),
+                  click(eCT_TX, panel_id::kSave)},
+        InputCase{"pressRefresh", accessibleAction(eCT_RX, panel_id::kRefresh, kPress),
+                  click(eCT_RX, panel_id::kRefresh)},
+        InputCase{"valueOfIfAtten", accessibleValue(eCT_RX, kIfAttenTrackbar, 12),
+                  release(eCT_RX, kIfAttenTrackbar, 12)},
+        InputCase{"decreaseIfAtten",
+                  accessibleAction(eCT_RX, kIfAttenTrackbar, QAccessibleActionInterface::decreaseAction()),
+                  release(eCT_RX, kIfAttenTrackbar, 14)},
+        InputCase{"valueOfSynthFreqWithSync",
+                  [](PanelBench& b) {
+                      b.click(b.rx(), panel_id::kSync);
+                      accessible(b.rx(), 1073)->valueInterface()->setCurrentValue(3);
+                  },
+                  [](PanelBench& b) {
+                      b.click(b.rx(), panel_id::kSync);
+                      b.release(b.rx(), 1073, 3);
+                  }}),
+    CaseName{});
+
+// Until the gesture ends, the list and the chip keep the last setting; the
+// trackbar alone shows the move.
+TEST(PanelGesture, NothingIsSentWhileAWheelTurnGoesOn)
+{
+    PanelBench b;
+    const QString before = b.rx().control<QComboBox>(kIfAttenList)->currentText();
+    b.turnWheel(b.rx(), kIfAttenTrackbar, -1);
+    b.turnWheel(b.rx(), kIfAttenTrackbar, -1);
+    EXPECT_TRUE(b.writes().empty());
+    EXPECT_EQ(b.rx().control<QComboBox>(kIfAttenList)->currentText(), before);
+    b.settleWheels();
+    EXPECT_EQ(b.writes(eCT_RX).size(), 2u); // rows and flag, once
+    b.settleWheels();
+    EXPECT_TRUE(b.writes().empty());
+}
+
+// A click in the groove pages by a fifth of the range: one channel of a
+// four-channel plan, not end to end.
+TEST(PanelGesture, AClickInTheGroovePagesOnceAndCommitsOnce)
+{
+    constexpr int kSynthFreqTrackbar = 1073;
+    PanelBench byRelease;
+    byRelease.release(byRelease.rx(), kSynthFreqTrackbar, 2);
+    PanelBench b;
+    auto* trackbar = b.rx().control<Trackbar>(kSynthFreqTrackbar);
+    ASSERT_EQ(trackbar->value(), 1);
+    QTest::mouseClick(trackbar, Qt::LeftButton, {}, QPoint(trackbar->width() - 4, trackbar->height() / 2));
+    EXPECT_EQ(trackbar->value(), 2);
+    EXPECT_EQ(b.writes(), byRelease.writes());
+}
+
+TEST(PanelGesture, ADisabledTrackbarIgnoresAssistiveTechnology)
+{
+    PanelBench b;
+    auto* band = b.rx().control<Trackbar>(1071); // disabled while the band follows the channel
+    ASSERT_FALSE(band->isEnabled());
+    const int position = band->value();
+    accessible(b.rx(), 1071)->valueInterface()->setCurrentValue(position == 0 ? 3 : 0);
+    EXPECT_EQ(band->value(), position);
+    EXPECT_TRUE(b.writes().empty());
+}
+
+} // namespace
+} // namespace pelmora::test

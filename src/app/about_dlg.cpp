@@ -27,8 +27,8 @@ DialogTemplate aboutTemplate()
                 {kVersionLine, K::StaticText, "", 40, 10, 119, 8},
                 {-1, K::StaticText, "60 GHz radio development kit", 40, 25, 119, 8},
                 {TemplateDialog::kCommandOk, K::DefaultPushButton, "OK", 178, 7, 50, 16},
-                {kRxSerialLine, K::StaticText, "", 42, 41, 161, 11},
-                {kTxSerialLine, K::StaticText, "", 42, 56, 161, 11},
+                {kRxSerialLine, K::StaticText, "", 42, 41, 161, 11, {}, 0, "Rx serial number"},
+                {kTxSerialLine, K::StaticText, "", 42, 56, 161, 11, {}, 0, "Tx serial number"},
             }};
 }
 

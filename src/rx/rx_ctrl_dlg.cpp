@@ -27,6 +27,7 @@ RxCtrlDlg::RxCtrlDlg(Prompter& prompter, TraceSink& traces, QWidget* owner)
     for (const auto& lamp : videoLamps)
         control<CLed>(lamp.id)->SetLed(lamp.colour, LedMode::Disabled, LedShape::Round);
     control<QLabel>(1143)->setText(QStringLiteral("0"));
+    setAccessibleLabel(1143, QStringLiteral("Error Count"));
     control<QCheckBox>(kRxPower)->setChecked(true);
     setAgcUpdate([this](const ADRecord& record) { m_agcStore.update(record); });
 

@@ -1,6 +1,7 @@
 #include "widgets/led.h"
 
 #include "res/resource_paths.h"
+#include "widgets/accessible_led.h"
 
 #include <QImage>
 #include <QPainter>
@@ -28,16 +29,20 @@ QPixmap loadStrip()
 
 CLed::CLed(QWidget* parent) : QWidget(parent), m_strip(loadStrip())
 {
+    installAccessibleLamps();
     // Never clear the background: the lamp sits on the panel's picture.
     setAutoFillBackground(false);
 }
 
 void CLed::SetLed(LedColor colour, LedMode mode, LedShape shape)
 {
+    const bool stateChanged = mode != m_mode;
     m_colour = colour;
     m_mode = mode;
     m_shape = shape;
     repaint();
+    if (stateChanged)
+        announceLamp(*this);
 }
 
 void CLed::DrawLed(QPainter& painter, LedColor colour, LedMode mode, LedShape shape) const

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace pelmora::test {
@@ -171,6 +172,21 @@ INSTANTIATE_TEST_SUITE_P(
                       b.release(b.rx(), 1073, 3);
                   }}),
     CaseName{});
+
+// Before, an accessible Toggle checked one box and sent nothing.
+TEST(PanelAssistive, ToggleOfSyncChecksBothPanelsAndSendsBothChannels)
+{
+    PanelBench b;
+    doAction(b.rx(), panel_id::kSync, QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(b.rx().control<QAbstractButton>(panel_id::kSync)->isChecked());
+    EXPECT_TRUE(b.tx().control<QAbstractButton>(panel_id::kSync)->isChecked());
+    const Lines wire = b.writes();
+    const auto sent = [&wire](const std::string& prefix) {
+        return std::ranges::any_of(wire, [&](const std::string& line) { return line.starts_with(prefix); });
+    };
+    EXPECT_TRUE(sent("rx rows ")) << ::testing::PrintToString(wire);
+    EXPECT_TRUE(sent("tx rows ")) << ::testing::PrintToString(wire);
+}
 
 // Until the gesture ends, the list and the chip keep the last setting; the
 // trackbar alone shows the move.

@@ -16,6 +16,11 @@ bool BoardPort::unplugged(double nowMs) const
     return has(activeFaults(m_faults, nowMs), FaultKind::Unplug);
 }
 
+int BoardPort::openError() const
+{
+    return has(activeFaults(m_faults, m_clock.nowMs()), FaultKind::Denied) ? kHidErrorAccess : 0;
+}
+
 void BoardPort::catchUp(double nowMs)
 {
     const std::size_t count = plugIns(m_faults, nowMs);

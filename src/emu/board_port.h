@@ -38,6 +38,8 @@ public:
     // The clock must outlive the port.
     BoardPort(Clock& clock, Setup setup);
 
+    // 0, or the platform error code that refuses a new handle on the device.
+    [[nodiscard]] int openError() const;
     // Whether the device is on the bus now, and how often it came back
     // (the plug-in a handle opened now belongs to).
     [[nodiscard]] bool listed();

@@ -12,10 +12,10 @@ namespace {
 
 using nlohmann::json;
 
-std::string rowsToHex(const wire::Rows& rows)
+template <std::size_t N> std::string bytesToHex(const std::array<std::uint8_t, N>& bytes)
 {
     std::string text;
-    for (const std::uint8_t row : rows) {
+    for (const std::uint8_t row : bytes) {
         char byte[4];
         std::snprintf(byte, sizeof byte, text.empty() ? "%02X" : " %02X", row);
         text += byte;
@@ -23,12 +23,13 @@ std::string rowsToHex(const wire::Rows& rows)
     return text;
 }
 
-std::optional<wire::Rows> rowsFromHex(const json& value)
+// Exactly N bytes of two hex digits each.
+template <std::size_t N> std::optional<std::array<std::uint8_t, N>> bytesFromHex(const json& value)
 {
     if (!value.is_string())
         return std::nullopt;
     std::istringstream in(value.get<std::string>());
-    wire::Rows rows{};
+    std::array<std::uint8_t, N> rows{};
     for (auto& row : rows) {
         std::string token;
         if (!(in >> token) || token.size() != 2 || !std::isxdigit(static_cast<unsigned char>(token[0])) ||
@@ -61,10 +62,12 @@ std::optional<VideoSkews> skewsFromJson(const json& value)
 std::string boardStateToJson(const BoardState& state)
 {
     json document = {
-        {"rows", rowsToHex(state.rows)},           {"autoBand", state.autoBand},
-        {"savedRows", rowsToHex(state.savedRows)}, {"savedAutoBand", state.savedAutoBand},
+        {"rows", bytesToHex(state.rows)},           {"autoBand", state.autoBand},
+        {"savedRows", bytesToHex(state.savedRows)}, {"savedAutoBand", state.savedAutoBand},
         {"resetCount", state.resetCount},
     };
+    if (state.serial)
+        document["serial"] = bytesToHex(*state.serial);
     if (state.video) {
         document["videoSkews"] = state.video->live;
         document["savedVideoSkews"] = state.video->saved;
@@ -79,8 +82,8 @@ Result<BoardState> boardStateFromJson(std::string_view text)
         return {std::nullopt, "not a JSON object"};
 
     const auto field = [&](const char* name) { return document.value(name, json()); };
-    const auto rows = rowsFromHex(field("rows"));
-    const auto savedRows = rowsFromHex(field("savedRows"));
+    const auto rows = bytesFromHex<wire::kWritableRows>(field("rows"));
+    const auto savedRows = bytesFromHex<wire::kWritableRows>(field("savedRows"));
     if (!rows || !savedRows)
         return {std::nullopt, "\"rows\" and \"savedRows\" must each be 15 hex bytes"};
     if (!field("autoBand").is_boolean() || !field("savedAutoBand").is_boolean())
@@ -101,8 +104,16 @@ Result<BoardState> boardStateFromJson(std::string_view text)
         video = VideoSkewState{*live, *saved};
     }
 
+    // A board's own serial number is given only where a test needs odd bytes in it.
+    std::optional<wire::Serial> serial;
+    if (document.contains("serial")) {
+        serial = bytesFromHex<wire::kSerialSize>(field("serial"));
+        if (!serial)
+            return {std::nullopt, "\"serial\" must be 8 hex bytes"};
+    }
+
     return {BoardState{*rows, field("autoBand").get<bool>(), *savedRows, field("savedAutoBand").get<bool>(),
-                       static_cast<std::uint8_t>(count.get<std::uint64_t>()), video},
+                       static_cast<std::uint8_t>(count.get<std::uint64_t>()), video, serial},
             {}};
 }
 

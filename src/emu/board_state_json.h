@@ -13,7 +13,8 @@ namespace pelmora::emu {
 //    "savedRows": "...", "savedAutoBand": true, "resetCount": 1,
 //    "videoSkews": [60, 80, ...], "savedVideoSkews": [...]}
 // A transmitter's file carries the two lists of twelve skews; a file without
-// them loads with none.
+// them loads with none. An optional "serial": "52 58 E9 ..." (8 hex bytes)
+// gives the board a serial number of its own.
 [[nodiscard]] std::string boardStateToJson(const BoardState& state);
 [[nodiscard]] Result<BoardState> boardStateFromJson(std::string_view text);
 

@@ -17,6 +17,7 @@ constexpr std::array<Named<FaultKind>, kFaultKindCount> kNames{{
     {"mismatch", FaultKind::Mismatch},
     {"unplug", FaultKind::Unplug},
     {"replug", FaultKind::Replug},
+    {"denied", FaultKind::Denied},
 }};
 
 bool isPlugEvent(const Fault& fault)

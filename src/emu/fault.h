@@ -16,8 +16,9 @@ enum class FaultKind {
     Mismatch, // replies carry a command code no request uses
     Unplug,   // the device is gone from the bus: not listed, every handle fails
     Replug,   // an unplugged device is back: listed anew, its firmware restarted
+    Denied,   // the user may not open the device (no udev rule)
 };
-inline constexpr std::size_t kFaultKindCount = 6;
+inline constexpr std::size_t kFaultKindCount = 7;
 
 struct Fault {
     FaultKind kind = FaultKind::Silent;

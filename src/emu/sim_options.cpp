@@ -90,7 +90,7 @@ Result<BoardFault> parseSimFault(std::string_view text, std::span<const BoardKin
     if (!kind)
         return {std::nullopt,
                 "unknown fault " + quoted(rest.substr(0, at)) +
-                    " in --sim-fault (expected silent, late, short, mismatch, unplug or replug)"};
+                    " in --sim-fault (expected silent, late, short, mismatch, unplug, replug or denied)"};
     double seconds = 0;
     if (at < rest.size()) {
         const auto parsed = parseSeconds(rest.substr(at + 1));

@@ -17,7 +17,7 @@ namespace pelmora::emu {
 
 // --sim-fault BOARD:KIND[@SECONDS]: BOARD is rx or tx (the first board of that
 // kind in boards) or a 0-based index into boards; KIND is silent, late, short,
-// mismatch, unplug or replug; SECONDS, a non-negative decimal, is when it starts (default 0).
+// mismatch, unplug, replug or denied; SECONDS, a non-negative decimal, is when it starts (default 0).
 [[nodiscard]] Result<BoardFault> parseSimFault(std::string_view text, std::span<const BoardKind> boards);
 
 } // namespace pelmora::emu

@@ -125,7 +125,10 @@ std::vector<HidInterfaceInfo> VirtualBackend::enumerate()
 std::unique_ptr<HidDevice> VirtualBackend::open(const std::string& path)
 {
     const std::optional<std::size_t> index = positionOf(path);
-    return index ? std::make_unique<VirtualDevice>(m_ports[*index]) : nullptr;
+    m_openError = index ? m_ports[*index]->openError() : kHidErrorNoDevice;
+    if (m_openError != 0)
+        return nullptr;
+    return std::make_unique<VirtualDevice>(m_ports[*index]);
 }
 
 std::optional<std::size_t> VirtualBackend::positionOf(const std::string& path) const

@@ -47,6 +47,7 @@ public:
     [[nodiscard]] std::unique_ptr<HidDevice> open(const std::string& path) override;
     // The board list position of a path; nothing for a path not of ours.
     [[nodiscard]] std::optional<std::size_t> positionOf(const std::string& path) const;
+    [[nodiscard]] int openError() const override { return m_openError; }
 
     // Off and on: rows and band flag from the non-volatile copy, one more
     // reset counted, reports in flight lost. False for a board without our firmware.
@@ -73,6 +74,7 @@ private:
 
     std::vector<std::shared_ptr<BoardPort>> m_ports;
     std::shared_ptr<StateDirectory> m_stateDirectory;
+    int m_openError = 0;
 };
 
 } // namespace pelmora::emu

@@ -48,10 +48,10 @@ const Identity& identity(BoardKind kind)
 }
 
 // Seven printable characters and a zero, distinct per position: "RX10231".
-std::array<std::uint8_t, wire::kSerialSize> serialNumber(BoardKind kind, std::size_t position)
+wire::Serial serialNumber(BoardKind kind, std::size_t position)
 {
     const std::string text = std::string(identity(kind).serialPrefix) + std::to_string(10231 + position);
-    std::array<std::uint8_t, wire::kSerialSize> record{};
+    wire::Serial record{};
     std::copy_n(text.begin(), std::min(text.size(), record.size() - 1), record.begin());
     return record;
 }
@@ -81,7 +81,7 @@ VirtualBoard::VirtualBoard(BoardKind kind, std::size_t position, const BoardStat
 BoardState VirtualBoard::factoryState(BoardKind kind)
 {
     const auto& rows = identity(kind).factoryRows;
-    BoardState state{rows, true, rows, true, 1, std::nullopt};
+    BoardState state{rows, true, rows, true, 1, std::nullopt, std::nullopt};
     if (kind == BoardKind::Transmitter)
         state.video = VideoSkewState{kFactoryVideoSkews, kFactoryVideoSkews};
     return state;
@@ -163,7 +163,7 @@ bool VirtualBoard::answer(std::uint8_t code, std::span<std::uint8_t> data, doubl
         putBigEndian(data, m_analog.read(nowMs, m_state.rows, m_state.autoBand));
         return true;
     case wire::kSerialNumber:
-        std::ranges::copy(serialNumber(m_kind, m_position), data.begin());
+        std::ranges::copy(m_state.serial.value_or(serialNumber(m_kind, m_position)), data.begin());
         return true;
     case wire::kFirmwareVersion:
         std::ranges::copy(kFirmwareVersion, data.begin());

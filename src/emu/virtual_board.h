@@ -36,6 +36,8 @@ struct BoardState {
     bool savedAutoBand = true;
     std::uint8_t resetCount = 1;         // power-ons; the firmware's counter is one byte
     std::optional<VideoSkewState> video; // transmitters only
+    // The serial-number record, any 8 bytes; none: one made from the board's position.
+    std::optional<wire::Serial> serial;
 
     bool operator==(const BoardState&) const = default;
 };

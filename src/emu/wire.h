@@ -47,6 +47,7 @@ inline constexpr std::uint16_t kControllerVendorId = 0x04D8;
 inline constexpr std::uint16_t kControllerProductId = 0x0100;
 
 using Rows = std::array<std::uint8_t, kWritableRows>;
+using Serial = std::array<std::uint8_t, kSerialSize>;
 using Report = std::array<std::uint8_t, kReportSize>;
 
 } // namespace pelmora::emu::wire

@@ -42,6 +42,7 @@ struct HidReadResult {
 // Platform error codes the link reports in its messages.
 inline constexpr int kHidErrorInvalidHandle = 9; // EBADF: write on a closed handle
 inline constexpr int kHidErrorNoDevice = 19;     // ENODEV: the device went away
+inline constexpr int kHidErrorAccess = 13;       // EACCES: the user may not open the device
 
 // One open handle on a HID interface. Closing is destruction.
 class HidDevice {
@@ -74,8 +75,11 @@ public:
     virtual ~HidBackend() = default;
     // Every HID interface present, in the platform's enumeration order.
     [[nodiscard]] virtual std::vector<HidInterfaceInfo> enumerate() = 0;
-    // Null when the path cannot be opened.
+    // Null when the path cannot be opened; openError() then tells why.
     [[nodiscard]] virtual std::unique_ptr<HidDevice> open(const std::string& path) = 0;
+    // The platform's error code of the last open() that failed (EACCES:
+    // permission denied); 0 when the backend cannot tell.
+    [[nodiscard]] virtual int openError() const { return 0; }
 };
 
 } // namespace pelmora

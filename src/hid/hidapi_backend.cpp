@@ -6,6 +6,8 @@
 
 #include <hidapi.h>
 
+#include <cerrno>
+
 namespace pelmora {
 
 namespace {
@@ -40,9 +42,13 @@ std::vector<HidInterfaceInfo> HidapiBackend::enumerate()
 
 std::unique_ptr<HidDevice> HidapiBackend::open(const std::string& path)
 {
+    // hidapi keeps only a text; the code the system gave is still in errno.
+    errno = 0;
     hid_device* handle = hid_open_path(path.c_str());
-    if (handle == nullptr)
+    if (handle == nullptr) {
+        m_openError = errno;
         return nullptr;
+    }
     return std::make_unique<HidapiDevice>(handle, reportLayoutOf(path));
 }
 

@@ -12,9 +12,11 @@ class HidapiBackend final : public HidBackend {
 public:
     [[nodiscard]] std::vector<HidInterfaceInfo> enumerate() override;
     [[nodiscard]] std::unique_ptr<HidDevice> open(const std::string& path) override;
+    [[nodiscard]] int openError() const override { return m_openError; }
 
 private:
     HidapiLibrary m_library;
+    int m_openError = 0;
 };
 
 } // namespace pelmora

@@ -18,6 +18,24 @@ TEST(BoardStateJson, RoundTrips)
     EXPECT_EQ(*parsed.value, state);
 }
 
+TEST(BoardStateJson, ASerialNumberOfAnyBytesRoundTrips)
+{
+    BoardState state = VirtualBoard::factoryState(BoardKind::Receiver);
+    state.serial = wire::Serial{0x52, 0x58, 0xE9, 0x1B, 0x00, 0xFF, 0x81, 0x7F};
+    const std::string text = boardStateToJson(state);
+    EXPECT_NE(text.find(R"("serial": "52 58 E9 1B 00 FF 81 7F")"), std::string::npos) << text;
+    const auto parsed = boardStateFromJson(text);
+    ASSERT_TRUE(parsed.value) << parsed.error;
+    EXPECT_EQ(*parsed.value, state);
+
+    // Without one the board makes its own from its position.
+    EXPECT_EQ(boardStateToJson(VirtualBoard::factoryState(BoardKind::Receiver)).find("serial"),
+              std::string::npos);
+    std::string shortSerial = text;
+    shortSerial.replace(shortSerial.find("52 58 E9"), 9, "52 58");
+    EXPECT_FALSE(boardStateFromJson(shortSerial).value);
+}
+
 TEST(BoardStateJson, RejectsMalformedFiles)
 {
     const char* rows = R"("00 00 00 03 9E 0F C7 90 E0 00 F0 01 5F 80 75")";

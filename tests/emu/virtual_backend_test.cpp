@@ -53,6 +53,21 @@ TEST_F(VirtualBackendTest, EnumeratesTheBoardsInListOrder)
     EXPECT_EQ(backend->open("hidraw0"), nullptr);
 }
 
+TEST_F(VirtualBackendTest, ADeniedDeviceCannotBeOpenedFromItsTimeOn)
+{
+    auto backend = withFault(FaultKind::Denied, 50);
+    auto before = backend->open("sim:0");
+    EXPECT_NE(before, nullptr);
+    EXPECT_EQ(backend->openError(), 0);
+    clock.sleepMs(50);
+    EXPECT_EQ(backend->open("sim:0"), nullptr);
+    EXPECT_EQ(backend->openError(), kHidErrorAccess);
+    // A handle opened before keeps working, as on a real system.
+    EXPECT_TRUE(before->write(query(4)));
+    EXPECT_EQ(backend->open("sim:9"), nullptr);
+    EXPECT_EQ(backend->openError(), kHidErrorNoDevice);
+}
+
 TEST_F(VirtualBackendTest, ReplyArrivesOnTheOtherHandleAfterTheLatency)
 {
     auto backend = make();

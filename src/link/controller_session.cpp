@@ -35,6 +35,12 @@ bool supportedReportLengths(const HidCapabilities& caps)
     return fits(caps.inputReportLength) && fits(caps.outputReportLength);
 }
 
+// The link a controller of this board type goes to.
+ChipType chipOf(int boardType)
+{
+    return boardType == kBoardTypeReceiver ? eCT_RX : eCT_TX;
+}
+
 } // namespace
 
 ControllerSession::ControllerSession(HidBackend& backend, LinkContext context, std::uint16_t vendorId)
@@ -93,12 +99,23 @@ bool ControllerSession::refuseWhenBusy(ChipType chip, const char* command)
 
 void ControllerSession::DetectControllers()
 {
+    discover(false);
+}
+
+void ControllerSession::SurveyControllers()
+{
+    discover(true);
+}
+
+void ControllerSession::discover(bool survey)
+{
     for (ControllerLink* link : {&m_rxLink, &m_txLink}) {
         link->present = false;
         link->busy = false;
     }
     m_examinedPaths.clear();
-    examineNewInterfaces();
+    m_report = {};
+    examineNewInterfaces(survey);
 }
 
 std::vector<ChipType> ControllerSession::FindMissingControllers()
@@ -109,7 +126,7 @@ std::vector<ChipType> ControllerSession::FindMissingControllers()
     const bool txMissing = !m_txLink.present;
     if (!rxMissing && !txMissing)
         return {};
-    examineNewInterfaces();
+    examineNewInterfaces(false);
     std::vector<ChipType> found;
     if (rxMissing && m_rxLink.present)
         found.push_back(eCT_RX);
@@ -123,16 +140,19 @@ bool ControllerSession::attachedTo(const std::string& path) const
     return (m_rxLink.present && m_rxLink.path == path) || (m_txLink.present && m_txLink.path == path);
 }
 
-void ControllerSession::examineNewInterfaces()
+void ControllerSession::examineNewInterfaces(bool survey)
 {
     const std::vector<HidInterfaceInfo> interfaces = m_backend.enumerate();
-    std::erase_if(m_examinedPaths, [&](const std::string& path) {
+    const auto gone = [&](const std::string& path) {
         return std::ranges::none_of(interfaces,
                                     [&](const HidInterfaceInfo& info) { return info.path == path; });
-    });
-    for (std::size_t i = 0; i < interfaces.size() && !(m_rxLink.present && m_txLink.present); ++i) {
+    };
+    std::erase_if(m_examinedPaths, gone);
+    std::erase_if(m_report.found, [&](const DiscoveredInterface& found) { return gone(found.path); });
+    m_report.interfaces = interfaces.size();
+    for (std::size_t i = 0; i < interfaces.size() && (survey || !(m_rxLink.present && m_txLink.present));
+         ++i) {
         const int index = static_cast<int>(i);
-        const std::string device = wireDeviceName(index);
         const std::string& path = interfaces[i].path;
         // hidapi lists a controller once per top-level collection, all on one
         // node: opening it again would put a second reply into the queue of
@@ -140,36 +160,83 @@ void ControllerSession::examineNewInterfaces()
         if (attachedTo(path) || !m_examinedPaths.insert(path).second)
             continue;
         std::unique_ptr<HidDevice> writeHandle = m_backend.open(path);
-        if (!writeHandle)
+        if (!writeHandle) {
+            // Only the enumeration tells whose device it was; "permission denied"
+            // on one of ours must not look like "nothing connected".
+            if (interfaces[i].vendorId == m_vendorId) {
+                DiscoveredInterface& found = m_report.found.emplace_back();
+                found.device = index;
+                found.path = path;
+                found.problem = DiscoveryProblem::OpenFailed;
+                found.error = m_backend.openError();
+            }
             continue;
+        }
         const std::optional<HidAttributes> attributes = writeHandle->attributes();
         if (!attributes)
             break;
         if (attributes->vendorId != m_vendorId)
             continue;
-        const HidCapabilities caps = writeHandle->capabilities();
-        if (!supportedReportLengths(caps)) {
-            m_ctx.traces.trace(strprintf(
-                "CPelmoraDlg::DetectControllers %s %s refused: reports of %u bytes in and "
-                "%u out (0: unknown); the controllers use %zu each way\n\n",
-                device.c_str(), path.c_str(), caps.inputReportLength, caps.outputReportLength, kReportSize));
-            continue;
-        }
-        std::unique_ptr<HidDevice> readHandle = m_backend.open(path);
-        if (!writeHandle->setInputQueueLength(kInputQueueReports) ||
-            writeHandle->inputQueueLength() != kInputQueueReports)
-            continue;
-        // Replies are read through the second handle; give it the same queue.
-        if (readHandle)
-            (void)readHandle->setInputQueueLength(kInputQueueReports); // a refusal shows up as lost replies
-        int boardType = -1;
-        if (ReadBoardType(m_ctx, writeHandle, readHandle.get(), device, caps, boardType) != 0) {
-            writeHandle.reset();
-            m_ctx.messages.show("ReadBoardType failed");
-            continue;
-        }
-        AttachController(boardType, index, path, std::move(writeHandle), std::move(readHandle), caps);
+        DiscoveredInterface& found = m_report.found.emplace_back();
+        found.device = index;
+        found.path = path;
+        found.caps = writeHandle->capabilities();
+        examine(found, std::move(writeHandle), survey);
     }
+}
+
+void ControllerSession::examine(DiscoveredInterface& found, std::unique_ptr<HidDevice> writeHandle,
+                                bool survey)
+{
+    const std::string device = wireDeviceName(found.device);
+    const HidCapabilities caps = found.caps;
+    if (!supportedReportLengths(caps)) {
+        m_ctx.traces.trace(
+            strprintf("CPelmoraDlg::DetectControllers %s %s refused: reports of %u bytes in and "
+                      "%u out (0: unknown); the controllers use %zu each way\n\n",
+                      device.c_str(), found.path.c_str(), caps.inputReportLength, caps.outputReportLength,
+                      kReportSize));
+        found.problem = DiscoveryProblem::ReportLengths;
+        return;
+    }
+    std::unique_ptr<HidDevice> readHandle = m_backend.open(found.path);
+    if (!writeHandle->setInputQueueLength(kInputQueueReports) ||
+        writeHandle->inputQueueLength() != kInputQueueReports) {
+        found.problem = DiscoveryProblem::QueueRefused;
+        return;
+    }
+    // Replies are read through the second handle; give it the same queue.
+    if (readHandle)
+        (void)readHandle->setInputQueueLength(kInputQueueReports); // a refusal shows up as lost replies
+    if (ReadBoardType(m_ctx, writeHandle, readHandle.get(), device, caps, found.boardType) != 0) {
+        writeHandle.reset();
+        m_ctx.messages.show("ReadBoardType failed");
+        found.problem = DiscoveryProblem::NoBoardType;
+        return;
+    }
+    if (found.boardType != kBoardTypeReceiver && found.boardType != kBoardTypeTransmitter) {
+        found.problem = DiscoveryProblem::UnknownBoardType;
+        return;
+    }
+    const std::string& chosen = found.boardType == kBoardTypeReceiver ? m_choice.rxSerial : m_choice.txSerial;
+    Report reply{};
+    const auto ask = [&](std::uint8_t code) {
+        return QueryNewController(m_ctx, writeHandle, readHandle.get(), device, caps, code, reply);
+    };
+    // Serial numbers are asked only where they choose a board, or for a list.
+    if ((survey || (!chosen.empty() && !linkFor(chipOf(found.boardType)).present)) && ask(kCmdSerialNumber)) {
+        found.serial.emplace();
+        std::copy_n(reply.begin() + kReplyData, found.serial->size(), found.serial->begin());
+    }
+    if (survey && ask(kCmdFirmwareVersion)) {
+        found.firmware.emplace();
+        std::copy_n(reply.begin() + kReplyData, found.firmware->size(), found.firmware->begin());
+    }
+    if (!chosen.empty() && (!found.serial || serialTextUtf8(*found.serial) != chosen))
+        return;
+    found.attached = !linkFor(chipOf(found.boardType)).present;
+    AttachController(found.boardType, found.device, found.path, std::move(writeHandle), std::move(readHandle),
+                     caps);
 }
 
 void ControllerSession::AttachController(int boardType, int device, const std::string& path,

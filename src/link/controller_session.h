@@ -2,6 +2,7 @@
 
 #include "board_listener.h"
 #include "controller_link.h"
+#include "discovery_report.h"
 #include "link_context.h"
 #include "protocol.h"
 
@@ -25,13 +26,21 @@ class ControllerSession {
 public:
     ControllerSession(HidBackend& backend, LinkContext context, std::uint16_t vendorId);
 
-    // Finds the first receiver and the first transmitter controller.
+    // Finds the first receiver and the first transmitter controller, or the
+    // ones with the serial numbers chosen; discoveryReport() then says what
+    // was seen.
     void DetectControllers();
+    // The same, but every interface is examined and every controller asked
+    // its serial number and firmware version: what `list` shows.
+    void SurveyControllers();
     // Looks again for the boards that are not present, among the interfaces
     // that appeared since they were last examined (a lost board's own among
     // them). Writes nothing to an attached controller, and does nothing
     // while either link is busy. The boards it attached.
     [[nodiscard]] std::vector<ChipType> FindMissingControllers();
+    void setChoice(ControllerChoice choice) { m_choice = std::move(choice); }
+    [[nodiscard]] const ControllerChoice& choice() const { return m_choice; }
+    [[nodiscard]] const DiscoveryReport& discoveryReport() const { return m_report; }
 
     void setListener(ChipType chip, BoardListener* listener);
     [[nodiscard]] bool present(ChipType chip) const { return linkFor(chip).present; }
@@ -79,13 +88,17 @@ private:
                    std::optional<std::uint8_t> argument = std::nullopt);
     void finishAction(ControllerLink& link);
     void ConnectionLost(ChipType chip);
+    void discover(bool survey);
     // Examines, in enumeration order, each interface that is neither attached
-    // nor examined while it stayed listed, until both links are present.
-    void examineNewInterfaces();
+    // nor examined while it stayed listed, until both links are present (or
+    // every one, for a survey).
+    void examineNewInterfaces(bool survey);
     [[nodiscard]] bool attachedTo(const std::string& path) const;
     void AttachController(int boardType, int device, const std::string& path,
                           std::unique_ptr<HidDevice> writeHandle, std::unique_ptr<HidDevice> readHandle,
                           const HidCapabilities& caps);
+    // Examines one interface with our vendor id and attaches it if wanted.
+    void examine(DiscoveredInterface& found, std::unique_ptr<HidDevice> writeHandle, bool survey);
 
     HidBackend& m_backend;
     LinkContext m_ctx;
@@ -99,6 +112,8 @@ private:
     std::string m_strTxSerial;
     BoardListener* m_rxListener = nullptr;
     BoardListener* m_txListener = nullptr;
+    ControllerChoice m_choice;
+    DiscoveryReport m_report;
 };
 
 } // namespace pelmora

@@ -66,22 +66,28 @@ int ReadReport(LinkContext& ctx, HidDevice* readHandle, const std::string& devic
     return kReadError;
 }
 
+bool QueryNewController(LinkContext& ctx, std::unique_ptr<HidDevice>& writeHandle, HidDevice* readHandle,
+                        const std::string& device, const HidCapabilities& caps, std::uint8_t code,
+                        Report& reply)
+{
+    Report request{};
+    request[kReportId] = 0;
+    request[kRequestKind] = kKindQuery;
+    request[kRequestCode] = code;
+    if (!WriteReport(ctx, writeHandle, device, request, caps))
+        return false;
+    std::size_t numRead = 0;
+    return ReadReport(ctx, readHandle, device, caps, reply, numRead) == kReadOk &&
+           isValidReply(reply, numRead, code);
+}
+
 int ReadBoardType(LinkContext& ctx, std::unique_ptr<HidDevice>& writeHandle, HidDevice* readHandle,
                   const std::string& device, const HidCapabilities& caps, int& boardType)
 {
     constexpr int kFailed = 4;
     boardType = -1;
-    Report request{};
-    request[kReportId] = 0;
-    request[kRequestKind] = kKindQuery;
-    request[kRequestCode] = kCmdBoardType;
-    if (!WriteReport(ctx, writeHandle, device, request, caps))
-        return kFailed;
     Report reply{};
-    std::size_t numRead = 0;
-    if (ReadReport(ctx, readHandle, device, caps, reply, numRead) != kReadOk)
-        return kFailed;
-    if (!isValidReply(reply, numRead, kCmdBoardType))
+    if (!QueryNewController(ctx, writeHandle, readHandle, device, caps, kCmdBoardType, reply))
         return kFailed;
     boardType = reply[kReplyData];
     return 0;

@@ -25,6 +25,12 @@ enum ReadResultCode : int { kReadOk = 0, kReadError = 1, kReadTimeout = 3 };
 [[nodiscard]] int ReadReport(LinkContext& ctx, HidDevice* readHandle, const std::string& device,
                              const HidCapabilities& caps, Report& buffer, std::size_t& numRead);
 
+// One query on a controller that has no link yet (discovery): writes the
+// request, reads the reply. True with a valid one.
+[[nodiscard]] bool QueryNewController(LinkContext& ctx, std::unique_ptr<HidDevice>& writeHandle,
+                                      HidDevice* readHandle, const std::string& device,
+                                      const HidCapabilities& caps, std::uint8_t code, Report& reply);
+
 // Asks a newly opened controller its board type (0 receiver, 1 transmitter).
 // Returns 0 on success, 4 on failure; boardType is -1 unless a valid reply came.
 [[nodiscard]] int ReadBoardType(LinkContext& ctx, std::unique_ptr<HidDevice>& writeHandle,

@@ -105,6 +105,106 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"nothingAttached", {}, {}, -1, -1, {}, {}}),
     CaseName{});
 
+struct FindingsCase {
+    const char* name;
+    std::vector<BoardKind> boards;
+    std::vector<emu::BoardFault> faults;
+    std::vector<std::string> findings;
+};
+
+class Findings : public ::testing::TestWithParam<FindingsCase> {};
+
+// "Nothing connected" and "may not open it" must not look alike.
+TEST_P(Findings, SayWhyNoControllerCouldBeUsed)
+{
+    const FindingsCase& c = GetParam();
+    VirtualBench bench(simulate(c.boards, c.faults));
+    ControllerSession session(*bench.backend, bench.context(), kDefaultControllerVendorId);
+    session.DetectControllers();
+    EXPECT_EQ(discoveryFindings(session.discoveryReport(), {}, kDefaultControllerVendorId), c.findings);
+}
+
+const std::string kAccessHint =
+    "your user may not open the controllers: install the udev rule 70-pelmora.rules (see README.md, Real "
+    "hardware): sudo cp build/run/res/linux/70-pelmora.rules /etc/udev/rules.d/ && sudo udevadm control "
+    "--reload && sudo udevadm trigger, then re-plug the controllers";
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, Findings,
+    ::testing::Values(
+        FindingsCase{
+            "nothingAttached",
+            {},
+            {},
+            {"no HID device has vendor id 04d8 (0 HID interfaces found; controllers with another vendor "
+             "id need --vendor-id)"}},
+        FindingsCase{
+            "otherVendorOnly",
+            {BoardKind::Other},
+            {},
+            {"no HID device has vendor id 04d8 (1 HID interfaces found; controllers with another vendor "
+             "id need --vendor-id)"}},
+        FindingsCase{"permissionDenied",
+                     {BoardKind::Other, BoardKind::Receiver},
+                     {{1, {emu::FaultKind::Denied, 0}}},
+                     {"#1 sim:1: cannot be opened: Permission denied", kAccessHint}},
+        FindingsCase{"silent",
+                     {BoardKind::Transmitter},
+                     {{0, {emu::FaultKind::Silent, 0}}},
+                     {"#0 sim:0: gave no board type (no valid reply to the board-type request)"}},
+        FindingsCase{"unknownBoardType",
+                     {BoardKind::Unknown},
+                     {},
+                     {"#0 sim:0: reported board type 7, neither a receiver (0) nor a transmitter (1)"}},
+        FindingsCase{"bothFound", {BoardKind::Receiver, BoardKind::Transmitter}, {}, {}}),
+    CaseName{});
+
+// Several kits: only where a serial number chooses are serial numbers asked.
+TEST(Detect, AskedSerialNumbersChooseTheBoards)
+{
+    VirtualBench bench(simulate({BoardKind::Receiver, BoardKind::Receiver, BoardKind::Transmitter}));
+    ControllerSession session(*bench.backend, bench.context(), kDefaultControllerVendorId);
+    session.setChoice({"RX10232", ""});
+    session.DetectControllers();
+    EXPECT_EQ(session.link(eCT_RX).deviceIndex, 1);
+    EXPECT_EQ(session.link(eCT_TX).deviceIndex, 2);
+    std::vector<std::pair<int, int>> asked; // device, code
+    for (const WireEvent& e : bench.takeWire())
+        if (e.mark == '>')
+            asked.emplace_back(e.device, e.bytes[2]);
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{0, 4}, {0, 6}, {1, 4}, {1, 6}, {2, 4}}));
+    EXPECT_TRUE(unmetChoices(session.discoveryReport(), session.choice()).empty());
+
+    session.setChoice({"RX10232", "TX9"});
+    session.DetectControllers();
+    EXPECT_FALSE(session.present(eCT_TX));
+    EXPECT_EQ(
+        unmetChoices(session.discoveryReport(), session.choice()),
+        (std::vector<std::string>{"no transmitter has serial number TX9; transmitters found: TX10233"}));
+}
+
+TEST(Detect, ASurveyAsksEveryControllerAndAttachesTheFirstOfEach)
+{
+    VirtualBench bench(
+        simulate({BoardKind::Receiver, BoardKind::Transmitter, BoardKind::Other, BoardKind::Receiver}));
+    ControllerSession session(*bench.backend, bench.context(), kDefaultControllerVendorId);
+    session.SurveyControllers();
+    EXPECT_EQ(session.link(eCT_RX).deviceIndex, 0);
+    EXPECT_EQ(session.link(eCT_TX).deviceIndex, 1);
+    const DiscoveryReport& report = session.discoveryReport();
+    EXPECT_EQ(report.interfaces, 4U);
+    ASSERT_EQ(report.found.size(), 3U);
+    const std::vector<std::string> serials{"RX10231", "TX10232", "RX10234"};
+    const std::vector<bool> attached{true, true, false};
+    for (std::size_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(report.found[i].serial);
+        EXPECT_EQ(serialTextUtf8(*report.found[i].serial), serials[i]);
+        EXPECT_EQ(report.found[i].firmware, (FirmwareVersionRecord{1, 4, 0, 7, 0}));
+        EXPECT_EQ(report.found[i].attached, attached[i]);
+    }
+    EXPECT_TRUE(bench.messages.shown.empty());
+}
+
 TEST(Detect, ComparesOnlyTheConfiguredVendorId)
 {
     auto config = simulate({BoardKind::Receiver});
@@ -160,6 +260,11 @@ TEST(Detect, RefusesReportsLongerThanTheProtocolsWithATrace)
     EXPECT_TRUE(messages.shown.empty());
     ASSERT_EQ(traces.lines.size(), 1U);
     EXPECT_NE(traces.lines[0].find("refused: reports of 65 bytes in and 65 out"), std::string::npos);
+    EXPECT_EQ(
+        discoveryFindings(session.discoveryReport(), {}, kDefaultControllerVendorId),
+        (std::vector<std::string>{
+            "#0 big: was refused: reports of 65 bytes in and 65 out (0: unknown); the controllers use 33 "
+            "each way"}));
 }
 
 } // namespace

@@ -2,30 +2,43 @@
 
 #include "link/text_format.h"
 
+#include <cstdlib>
+
 namespace pelmora {
 namespace {
 
 constexpr AnalogReadout kReadouts[] = {
-    {1091, 2, 1016, 127.0F, "%.0f C", "Temperature", "Board"},
-    {1092, 3, 1016, 127.0F, "%.0f C", "Temperature", "BGA"},
-    {1088, 4, 245, 5.0F, "%.2f V", "Power", "5"},
-    {1089, 5, 245, 4.0F, "%.2f V", "Power", "4.0"},
-    {1051, 6, 245, 3.3F, "%.2f V", "Power", "3.3"},
-    {1052, 7, 245, 2.7F, "%.2f V", "Power", "2.7"},
+    {1091, 2, 1016, 127.0F, 0, "C", "Temperature", "Board"},
+    {1092, 3, 1016, 127.0F, 0, "C", "Temperature", "BGA"},
+    {1088, 4, 245, 5.0F, 2, "V", "Power", "5"},
+    {1089, 5, 245, 4.0F, 2, "V", "Power", "4.0"},
+    {1051, 6, 245, 3.3F, 2, "V", "Power", "3.3"},
+    {1052, 7, 245, 2.7F, 2, "V", "Power", "2.7"},
     // The rail labelled 1.5 is scaled by 1.2 V per 117 counts.
-    {1090, 8, 117, 1.2F, "%.2f V", "Power", "1.5"},
+    {1090, 8, 117, 1.2F, 2, "V", "Power", "1.5"},
 };
 
 } // namespace
 
+namespace {
+
+float scaled(const AnalogReadout& readout, std::uint16_t raw)
+{
+    const float ratio = static_cast<float>(raw) / static_cast<float>(readout.rawFullScale);
+    return readout.fullScale * ratio;
+}
+
+} // namespace
+
+double AnalogReadout::value(std::uint16_t raw) const
+{
+    // Read back from the text, so the number is exactly the one shown.
+    return std::strtod(strprintf("%.*f", decimals, static_cast<double>(scaled(*this, raw))).c_str(), nullptr);
+}
+
 std::string AnalogReadout::text(std::uint16_t raw) const
 {
-    const float ratio = static_cast<float>(raw) / static_cast<float>(rawFullScale);
-    const float value = fullScale * ratio;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    return strprintf(format, static_cast<double>(value));
-#pragma GCC diagnostic pop
+    return strprintf("%.*f %s", decimals, static_cast<double>(scaled(*this, raw)), unit);
 }
 
 std::span<const AnalogReadout> analogReadouts()

@@ -11,18 +11,22 @@
 namespace pelmora {
 
 // One analog value as a panel shows it: a raw A/D count scaled so that
-// rawFullScale reads fullScale, printed with `format` into static text
-// controlId. `group` and `label` are the captions it is shown under.
+// rawFullScale reads fullScale, printed with `decimals` and its unit into
+// static text controlId ("25 C", "4.98 V"). `group` and `label` are the
+// captions it is shown under.
 struct AnalogReadout {
     int controlId;
     std::size_t recordIndex; // value of the ADRecord
     std::uint16_t rawFullScale;
     float fullScale;
-    const char* format;
+    int decimals;
+    const char* unit; // "C" or "V"
     const char* group;
     const char* label;
 
-    // Single-precision arithmetic, as the readout has always been computed.
+    // The value as shown, rounded to `decimals`. Single-precision
+    // arithmetic, as the readout has always been computed.
+    [[nodiscard]] double value(std::uint16_t raw) const;
     [[nodiscard]] std::string text(std::uint16_t raw) const;
 };
 

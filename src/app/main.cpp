@@ -1,20 +1,21 @@
-#include "session/session_options.h"
-#include "session/session_resources.h"
 #include "hid/clock.h"
 #include "pelmora_app.h"
+#include "session/session_options.h"
+#include "session/session_resources.h"
+#include "session/version.h"
 #include "ui/qt_prompter.h"
 
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
     using namespace pelmora;
-    CPelmoraApp app(argc, argv); // takes Qt's own options (-platform, ...) off the command line
-
     CLI::App cli{"Pelmora: control panels for the 60 GHz radio development kit"};
-    cli.set_version_flag("--version", PELMORA_VERSION);
+    cli.set_version_flag("--version", std::string("pelmora ") + kPelmoraVersion);
     SessionOptions options;
     addSessionOptions(cli, options);
     bool engineering = false;
@@ -22,10 +23,29 @@ int main(int argc, char** argv)
         "--engineering", engineering,
         "Offer the engineering windows: AGC debug and statistics on the receiver panel, video skews and "
         "statistics on the transmitter panel, the monitor window on the main window's menu");
+    // Our options are read before the window system starts, so --help and
+    // --version need no display; what we do not know is left to Qt
+    // (-platform, -style, ...), and what Qt does not know either is refused.
+    cli.allow_extras();
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e) == 0 ? 0 : 2;
+    }
+    std::vector<std::string> qtWords{argv[0]};
+    for (std::string& extra : cli.remaining())
+        qtWords.push_back(std::move(extra));
+    std::vector<char*> qtArgv;
+    for (std::string& word : qtWords)
+        qtArgv.push_back(word.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = static_cast<int>(qtWords.size());
+
+    CPelmoraApp app(qtArgc, qtArgv.data()); // takes Qt's own options off its command line
+    if (qtArgc > 1) {
+        std::cerr << "pelmora: The following argument was not expected: " << qtArgv[1]
+                  << "\nRun with --help for more information.\n";
+        return 2;
     }
 
     SteadyClock clock;
@@ -43,5 +63,6 @@ int main(int argc, char** argv)
                                  session.vendorId()};
     env.engineering = engineering;
     env.videoSkews = session.videoSkews();
+    env.choice = options.choice;
     return app.run(env);
 }

@@ -1,5 +1,6 @@
 #include "pelmora_app.h"
 
+#include "session/version.h"
 #include "ui/application_title.h"
 
 namespace pelmora {
@@ -7,7 +8,7 @@ namespace pelmora {
 CPelmoraApp::CPelmoraApp(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QString::fromLatin1(kApplicationTitle));
-    setApplicationVersion(QStringLiteral(PELMORA_VERSION));
+    setApplicationVersion(QString::fromLatin1(kPelmoraVersion));
     setDesktopFileName(QStringLiteral("pelmora"));
 }
 

@@ -7,6 +7,7 @@
 #include "rx/rx_panel_template.h"
 #include "tx/tx_ctrl_dlg.h"
 #include "tx/tx_panel_template.h"
+#include "ui/dialog_units.h"
 
 #include <QContextMenuEvent>
 #include <QIcon>
@@ -20,13 +21,18 @@ namespace pelmora {
 
 namespace {
 
+// The window grows by the note's height while the note is shown.
+constexpr int kWidth = 146;
+constexpr int kHeight = 93;
+constexpr int kNoteHeight = 96;
+
 DialogTemplate mainTemplate()
 {
     using K = ControlKind;
     return {102,
             "Morvane Controls",
-            146,
-            93,
+            kWidth,
+            kHeight,
             true,
             true,
             true,
@@ -35,7 +41,17 @@ DialogTemplate mainTemplate()
                 {CPelmoraDlg::kLaunchRx, K::PushButton, "Launch Rx Controls", 25, 38, 93, 14},
                 {CPelmoraDlg::kLaunchTx, K::PushButton, "Launch Tx Controls", 26, 57, 93, 14},
                 {CPelmoraDlg::kBoardNews, K::StaticText, "", 7, 74, 132, 17},
+                {CPelmoraDlg::kDiscoveryNote, K::StaticText, "", 7, kHeight, kWidth - 14, kNoteHeight - 7,
+                 ControlFlag::Hidden},
             }};
+}
+
+std::string joinedLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
 }
 
 } // namespace
@@ -45,6 +61,8 @@ CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
       m_messages(env.prompter, this),
       m_session(env.backend, LinkContext{env.clock, m_messages, env.traces, env.wireLog}, env.vendorId)
 {
+    m_session.setChoice(env.choice);
+    control<QLabel>(kDiscoveryNote)->setAccessibleDescription(QStringLiteral("Why no board was found"));
     setWindowIcon(QIcon(QString::fromLatin1(res::kApplicationIcon)));
     // The About box, where the platform offers no system-menu entry of ours.
     auto* about = new QShortcut(QKeySequence::HelpContents, this);
@@ -117,10 +135,17 @@ void CPelmoraDlg::OnInitDialog()
             startBoard(chip);
     // Armed first, so boards are looked for while the message below is open.
     lookWhileMissing();
-    if (m_session.present(eCT_RX) || m_session.present(eCT_TX))
+    if (m_session.present(eCT_RX) || m_session.present(eCT_TX)) {
         m_pollTimer.start();
-    else
-        m_messages.show("Neither Rx nor Tx Devices Detected");
+        // A kit chosen by serial number that is not there is worth a word
+        // even when the other board is.
+        const std::vector<std::string> unmet = unmetChoices(m_session.discoveryReport(), m_env.choice);
+        if (!unmet.empty())
+            m_messages.show(joinedLines(unmet));
+    } else {
+        // "Permission denied" must not look like "nothing connected".
+        m_messages.show("Neither Rx nor Tx Devices Detected\n\n" + discoveryFindingsText());
+    }
 }
 
 void CPelmoraDlg::startBoard(ChipType chip)
@@ -132,6 +157,25 @@ void CPelmoraDlg::startBoard(ChipType chip)
     ReadFirmwareVersion(chip);
     board->SetSoftwareVersion(m_strVersion);
     board->postCommand(panel_id::kRefreshCommand);
+}
+
+std::string CPelmoraDlg::discoveryFindingsText() const
+{
+    return joinedLines(discoveryFindings(m_session.discoveryReport(), m_env.choice, m_env.vendorId));
+}
+
+// While no board is present the main window says what discovery saw.
+void CPelmoraDlg::showDiscoveryNote()
+{
+    const bool none = !m_session.present(eCT_RX) && !m_session.present(eCT_TX);
+    auto* note = control<QLabel>(kDiscoveryNote);
+    const QString text = none ? QString::fromStdString(discoveryFindingsText()) : QString();
+    if (note->text() != text)
+        note->setText(text);
+    if (note->isHidden() == none) {
+        note->setVisible(none);
+        setFixedSize(dialogUnitsToPixels(QSize(kWidth, kHeight + (none ? kNoteHeight : 0))));
+    }
 }
 
 int CPelmoraDlg::exec()
@@ -168,6 +212,7 @@ void CPelmoraDlg::lookWhileMissing()
                          QStringLiteral("Looking for the %1 Controller").arg(chip == eCT_RX ? "Rx" : "Tx"));
     if ((!m_session.present(eCT_RX) || !m_session.present(eCT_TX)) && !m_lookTimer.isActive())
         m_lookTimer.start();
+    showDiscoveryNote();
 }
 
 void CPelmoraDlg::setBoardNews(ChipType chip, const QString& text)

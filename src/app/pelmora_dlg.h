@@ -42,12 +42,16 @@ public:
         bool engineering = false;
         // The video library's way to the transmitter's skews; null where none is known.
         VideoSkewTransport* videoSkews = nullptr;
+        // --rx-serial, --tx-serial: which kit's boards to use.
+        ControllerChoice choice{};
     };
 
     static constexpr int kAboutCommand = 16;
     static constexpr int kLaunchRx = 1075;
     static constexpr int kLaunchTx = 1076;
     static constexpr int kBoardNews = 1077; // what became of the missing boards
+    // Static text that says why no board was found, shown only while none is present.
+    static constexpr int kDiscoveryNote = 1078;
 
     explicit CPelmoraDlg(const Environment& env, QWidget* parent = nullptr);
     ~CPelmoraDlg() override;
@@ -101,6 +105,8 @@ private:
     void lookWhileMissing();
     void setBoardNews(ChipType chip, const QString& text);
     void offerEngineeringControls();
+    [[nodiscard]] std::string discoveryFindingsText() const;
+    void showDiscoveryNote();
     void showAbout();
 
     Environment m_env;

@@ -3,7 +3,9 @@
 #include "board_results.h"
 #include "emu/virtual_backend.h"
 #include "field_commands.h"
+#include "link/code_page.h"
 #include "link/controller_session.h"
+#include "link/discovery_report.h"
 #include "link/records.h"
 #include "link/sinks.h"
 #include "link/text_format.h"
@@ -24,27 +26,42 @@ std::string joined(const auto& values)
     return text;
 }
 
+// A device text for people: UTF-8, control characters escaped.
+std::string shownText(const std::string& utf8)
+{
+    return escapeControls(utf8);
+}
+
+// Every controller with our vendor id, whether or not it is the one a
+// command would use; what kept the others from use is a warning, or the
+// error when nothing usable is attached.
 CommandOutput list(CommandRun& run)
 {
+    const DiscoveryReport& report = run.session.discoveryReport();
     CommandOutput output;
     output.json["controllers"] = nlohmann::json::array();
-    for (const ChipType chip : {eCT_RX, eCT_TX}) {
-        if (!run.session.present(chip))
+    for (const DiscoveredInterface& found : report.found) {
+        if (found.problem)
             continue;
-        run.messages.setBoard(std::string(boardName(chip)));
-        const auto results = collect(run, chip, [&] {
-            run.session.ReadSerialNumber(chip);
-            run.session.ReadFirmwareVersion(chip);
-        });
-        run.messages.setBoard({});
-        const int device = run.session.link(chip).deviceIndex;
-        const std::string& serial = run.session.serialText(chip);
-        const std::string firmware = firmwareVersionText(results.firmware.value_or(FirmwareVersionRecord{}));
-        output.lines.push_back(std::string(boardName(chip)) + '\t' + std::to_string(device) + '\t' + serial +
-                               "\tFW " + firmware);
-        output.json["controllers"].push_back(
-            {{"board", boardName(chip)}, {"device", device}, {"serial", serial}, {"firmware", firmware}});
+        const std::string_view board = found.boardType == kBoardTypeReceiver ? "rx" : "tx";
+        const std::string serial = found.serial ? serialTextUtf8(*found.serial) : "";
+        const std::string firmware = found.firmware ? firmwareVersionText(*found.firmware) : "";
+        output.lines.push_back(std::string(board) + '\t' + std::to_string(found.device) + '\t' +
+                               shownText(found.path) + '\t' + shownText(serial) + "\tFW " + firmware);
+        output.json["controllers"].push_back({{"board", board},
+                                              {"device", found.device},
+                                              {"path", found.path},
+                                              {"serial", serial},
+                                              {"firmware", firmware}});
     }
+    const bool nothingUsable = output.json["controllers"].empty();
+    if (nothingUsable)
+        run.messages.show("Neither Rx nor Tx Devices Detected");
+    run.messages.setWarning(!nothingUsable);
+    for (const std::string& finding :
+         discoveryFindings(report, run.session.choice(), run.resources.vendorId()))
+        run.messages.show(finding);
+    run.messages.setWarning(false);
     return output;
 }
 
@@ -55,10 +72,10 @@ CommandOutput identity(CommandRun& run)
         run.session.ReadSerialNumber(chip);
         run.session.ReadFirmwareVersion(chip);
     });
-    const std::string& serial = run.session.serialText(chip);
+    const std::string serial = codePageToUtf8(run.session.serialText(chip));
     const std::string hardware = hardwareIdText(results.serial.value_or(SerialNumberRecord{}));
     const std::string firmware = firmwareVersionText(results.firmware.value_or(FirmwareVersionRecord{}));
-    return {{serial, "HW " + hardware, "FW " + firmware},
+    return {{shownText(serial), "HW " + hardware, "FW " + firmware},
             {{"serial", serial}, {"hardware", hardware}, {"firmware", firmware}}};
 }
 
@@ -143,8 +160,8 @@ CommandOutput defaults(const CommandArgs& args)
 }
 
 constexpr std::array kCommands{
-    Command{"list", "List the controllers found: board, device index, serial number, firmware",
-            CommandArguments::None, false, list},
+    Command{"list", "List every controller found: board, device index, path, serial number, firmware",
+            CommandArguments::None, false, list, nullptr, true},
     Command{"identity", "Show a board's serial number, hardware id and firmware version",
             CommandArguments::Board, false, identity},
     Command{"rows", "Read the chip's 16 register rows", CommandArguments::Board, false, rows},

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "chip/register_image.h"
 #include "field_args.h"
 #include "link/protocol.h"
-#include "chip/register_image.h"
 
 #include <nlohmann/json.hpp>
 
@@ -67,6 +67,8 @@ struct Command {
     CommandOutput (*run)(CommandRun&);
     // Set instead of run by a command that needs no controller.
     CommandOutput (*offline)(const CommandArgs&) = nullptr;
+    // Examines every controller, not only the first of each kind (list).
+    bool survey = false;
 };
 
 // Every command of the tool, in the order help lists them.

@@ -4,11 +4,13 @@
 #include "emu/result.h"
 #include "field_args.h"
 #include "link/controller_session.h"
+#include "link/discovery_report.h"
 #include "link/text_format.h"
 #include "row_bytes.h"
 #include "session/session_options.h"
 #include "session/session_resources.h"
 #include "session/stream_sinks.h"
+#include "session/version.h"
 
 #include <CLI/CLI.hpp>
 
@@ -51,9 +53,24 @@ std::optional<Words> wordsOf(CommandArguments arguments)
     }
 }
 
+// A command's help lists the tool's options that apply to it; they may stand
+// before or after the command. The device options mean nothing to a command
+// that needs no controller.
+void addOptionHelp(const CLI::App& app, CLI::App& sub, bool needsController)
+{
+    sub.footer([&app, needsController] {
+        const std::vector<const CLI::Option*> options = app.get_options([&](const CLI::Option* option) {
+            return option != app.get_help_ptr() && option != app.get_version_ptr() &&
+                   (needsController || option->get_group() != kSessionGroup);
+        });
+        return CLI::Formatter().make_group("Options (before or after the command)", false, options);
+    });
+}
+
 CLI::App* addCommand(CLI::App& app, const Command& command, CommandLine& line)
 {
     CLI::App* sub = app.add_subcommand(std::string(command.name), std::string(command.summary));
+    addOptionHelp(app, *sub, command.offline == nullptr);
     if (command.arguments == CommandArguments::None)
         return sub;
     if (command.arguments == CommandArguments::BoardsAndChannel)
@@ -71,7 +88,8 @@ CLI::App* addCommand(CLI::App& app, const Command& command, CommandLine& line)
     }
     if (command.arguments == CommandArguments::BoardAndRows)
         sub->add_option("rows", line.rowArgs,
-                        "Rows 0 to 14: 15 hex bytes, separate or in one quoted argument")
+                        "Rows 0 to 14: 15 hex bytes, separate or in one quoted argument; a 16th (row 15, "
+                        "read-only), as rows prints it, is not written")
             ->required();
     if (command.arguments == CommandArguments::BoardAndOptionalBit)
         sub->add_option_function<int>(
@@ -142,9 +160,17 @@ void printWarnings(SessionResources& resources, std::ostream& err)
         err << kPrefix << "warning: " << warning << '\n';
 }
 
-void printOutput(const Command& command, const CommandArgs& args, const CommandOutput& output,
-                 const std::vector<std::string>& errors, bool json, std::ostream& out)
+// Device texts may hold any byte: the document is kept to ASCII so no
+// control character reaches a terminal, and never fails on a bad byte.
+std::string jsonText(const nlohmann::json& document)
 {
+    return document.dump(2, ' ', true, nlohmann::json::error_handler_t::replace);
+}
+
+void printOutput(const Command& command, const CommandArgs& args, const CommandOutput& output,
+                 const StreamMessageSink& messages, bool json, std::ostream& out)
+{
+    const std::vector<std::string>& errors = messages.shown();
     if (!json) {
         // After a failure the values are whatever the command set hands on then; not worth printing.
         if (errors.empty())
@@ -159,30 +185,57 @@ void printOutput(const Command& command, const CommandArgs& args, const CommandO
         document.update(output.json);
     else
         document["errors"] = errors;
-    out << document.dump(2) << '\n';
+    if (!messages.warnings().empty())
+        document["warnings"] = messages.warnings();
+    out << jsonText(document) << '\n';
 }
 
-int runCommand(const Command& command, const CommandArgs& args, SessionResources& resources, bool json,
-               std::ostream& out, std::ostream& err)
+// Why a board the command needs is missing: what discovery saw.
+void showMissingBoards(const CommandArgs& args, ControllerSession& session, SessionResources& resources,
+                       StreamMessageSink& messages)
+{
+    bool missing = false;
+    for (const ChipType chip : {eCT_RX, eCT_TX}) {
+        if ((chip != args.chip && !args.bothBoards) || session.present(chip))
+            continue;
+        missing = true;
+        messages.show(strprintf("no %s controller found among the HID devices with vendor id %04x",
+                                std::string(controllerName(chip)).c_str(), resources.vendorId()));
+    }
+    if (missing)
+        for (const std::string& finding :
+             discoveryFindings(session.discoveryReport(), session.choice(), resources.vendorId()))
+            messages.show(finding);
+}
+
+int runCommand(const Command& command, const CommandArgs& args, SessionResources& resources,
+               const ControllerChoice& choice, bool json, std::ostream& out, std::ostream& err)
 {
     StreamMessageSink messages(err, kPrefix);
     ControllerSession session(resources.backend(), resources.linkContext(messages), resources.vendorId());
-    session.DetectControllers();
+    session.setChoice(choice);
+    // What discovery shows is a warning: the status is the command's own.
+    messages.setWarning(true);
+    if (command.survey)
+        session.SurveyControllers();
+    else
+        session.DetectControllers();
+    messages.setWarning(false);
     CommandOutput output;
-    std::vector<ChipType> absent;
-    for (const ChipType chip : {eCT_RX, eCT_TX})
-        if ((chip == args.chip || args.bothBoards) && !session.present(chip))
-            absent.push_back(chip);
-    if (command.arguments != CommandArguments::None && !absent.empty()) {
-        for (const ChipType chip : absent)
-            messages.show(strprintf("no %s controller found among the HID devices with vendor id %04x",
-                                    std::string(controllerName(chip)).c_str(), resources.vendorId()));
-    } else {
+    if (command.arguments != CommandArguments::None) {
+        // A serial number that matches nothing is an error even when the
+        // other board is the one asked for: the user meant a kit.
+        for (const std::string& unmet : unmetChoices(session.discoveryReport(), choice))
+            messages.show(unmet);
+        if (messages.shown().empty())
+            showMissingBoards(args, session, resources, messages);
+    }
+    if (messages.shown().empty()) {
         CommandRun run{session, resources, messages, args};
         output = command.run(run);
     }
     printWarnings(resources, err);
-    printOutput(command, args, output, messages.shown(), json, out);
+    printOutput(command, args, output, messages, json, out);
     return messages.shown().empty() ? kExitOk : kExitFailed;
 }
 
@@ -203,6 +256,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     // Global options may follow the command too: pelmora-cli rows rx --json.
     app.fallthrough();
     app.require_subcommand(0, 1);
+    app.set_version_flag("--version", std::string("pelmora-cli ") + kPelmoraVersion);
     app.footer(
         "Exit status: 0 done, 1 the device or the system failed (the messages say why), 2 usage error.");
     SessionOptions options;
@@ -231,7 +285,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     if (!args.value)
         return usageError(err, args.error);
     if (command.offline) {
-        printOutput(command, *args.value, command.offline(*args.value), {}, json, out);
+        const StreamMessageSink none(err, kPrefix);
+        printOutput(command, *args.value, command.offline(*args.value), none, json, out);
         return kExitOk;
     }
 
@@ -243,7 +298,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return kExitFailed;
     }
     printWarnings(*opened.session, err);
-    return runCommand(command, *args.value, *opened.session, json, out, err);
+    return runCommand(command, *args.value, *opened.session, options.choice, json, out, err);
 }
 
 } // namespace pelmora::cli

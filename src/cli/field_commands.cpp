@@ -1,10 +1,10 @@
 #include "field_commands.h"
 
 #include "board_results.h"
-#include "field_args.h"
-#include "link/controller_session.h"
 #include "chip/analog_readout.h"
 #include "chip/channel_plans.h"
+#include "field_args.h"
+#include "link/controller_session.h"
 #include "session/stream_sinks.h"
 
 #include <algorithm>
@@ -111,10 +111,14 @@ CommandOutput showStatus(CommandRun& run)
     CommandOutput output;
     output.json["readouts"] = nlohmann::json::array();
     for (const AnalogReadout& readout : analogReadouts()) {
-        const std::string text = readout.text(record[readout.recordIndex]);
-        output.lines.push_back(std::string(readout.group) + " " + readout.label + ": " + text);
-        output.json["readouts"].push_back(
-            {{"group", readout.group}, {"label", readout.label}, {"text", text}});
+        output.lines.push_back(std::string(readout.group) + " " + readout.label + ": " +
+                               readout.text(record[readout.recordIndex]));
+        const std::uint16_t raw = record[readout.recordIndex];
+        output.json["readouts"].push_back({{"group", readout.group},
+                                           {"label", readout.label},
+                                           {"value", readout.value(raw)},
+                                           {"unit", readout.unit},
+                                           {"raw", raw}});
     }
     const int band = synthBandOf(record);
     const std::optional<SynthLamp> lamp = litSynthLamp(synthStatusOf(record));

@@ -1,5 +1,6 @@
 #include "row_bytes.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 #include <vector>
@@ -31,10 +32,11 @@ emu::Result<SendImage> parseRowBytes(std::span<const std::string> args)
         return {std::nullopt, parsed.error};
     const std::vector<std::uint8_t>& bytes = *parsed.value;
     SendImage rows{};
-    if (bytes.size() != rows.size())
-        return {std::nullopt, "write takes " + std::to_string(rows.size()) +
-                                  " hex bytes (rows 0 to 14), got " + std::to_string(bytes.size())};
-    std::copy(bytes.begin(), bytes.end(), rows.begin());
+    // Row 15 cannot be written; it is taken so that what rows prints goes back as it is.
+    if (bytes.size() != kRowCount && bytes.size() != kRowImageSize)
+        return {std::nullopt, "write takes 15 hex bytes (rows 0 to 14), or 16 as rows prints them, got " +
+                                  std::to_string(bytes.size())};
+    std::copy_n(bytes.begin(), rows.size(), rows.begin());
     return {rows, {}};
 }
 

@@ -15,7 +15,8 @@ namespace pelmora::cli {
 [[nodiscard]] emu::Result<std::vector<std::uint8_t>> parseHexBytes(std::span<const std::string> args);
 
 // Rows 0 to 14 for a write: 15 hex bytes of 1 or 2 digits, given as separate
-// arguments or space-separated within one, so "01 02 ..." may be quoted.
+// arguments or space-separated within one, so "01 02 ..." may be quoted; a
+// 16th, row 15 as `rows` prints it, is read-only and left out.
 [[nodiscard]] emu::Result<SendImage> parseRowBytes(std::span<const std::string> args);
 
 } // namespace pelmora::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "emu/board_kind.h"
+#include "link/discovery_report.h"
 #include "link/protocol.h"
 
 #include <cstdint>
@@ -26,11 +27,14 @@ struct SessionOptions {
     std::uint16_t vendorId = kDefaultControllerVendorId;
     std::optional<std::string> wireLog;
     bool trace = false;
+    ControllerChoice choice; // --rx-serial, --tx-serial
 };
 
-// Adds --simulate [LIST], --sim-state DIR, --sim-fault BOARD:KIND[@SECONDS]
-// (repeatable), --vendor-id HEX, --wire-log FILE and --trace to app. Bad
+// Adds --simulate[=LIST], --sim-state DIR, --sim-fault BOARD:KIND[@SECONDS]
+// (repeatable), --vendor-id HEX, --rx-serial SERIAL, --tx-serial SERIAL,
+// --wire-log FILE and --trace to app, in the option group kSessionGroup. Bad
 // values and simulation options without --simulate fail the parse.
+inline constexpr const char* kSessionGroup = "Device options";
 void addSessionOptions(CLI::App& app, SessionOptions& options);
 
 } // namespace pelmora

@@ -5,8 +5,8 @@ namespace pelmora {
 void StreamMessageSink::show(const std::string& text)
 {
     const std::string line = m_board.empty() ? text : m_board + ": " + text;
-    m_out << m_prefix << line << '\n';
-    m_shown.push_back(line);
+    m_out << m_prefix << (m_warning ? "warning: " : "") << line << '\n';
+    (m_warning ? m_warnings : m_shown).push_back(line);
 }
 
 void StreamTraceSink::trace(const std::string& text)

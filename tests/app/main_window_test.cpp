@@ -23,17 +23,19 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr int kLaunchRx = 1075;
 constexpr int kLaunchTx = 1076;
 constexpr double kFaultFromMs = 5000;
+constexpr int kNeverMs = 24 * 3600 * 1000; // a poll period that never elapses: tests tick by hand
 
 // The main window on virtual boards, its poll ticked by hand.
 class MainWindow : public ::testing::Test {
 protected:
     void start(std::vector<BoardKind> boards, std::vector<emu::BoardFault> faults = {},
-               int pollPeriodMs = 24 * 3600 * 1000)
+               int pollPeriodMs = kNeverMs, ControllerChoice choice = {})
     {
         bench = std::make_unique<VirtualBench>(simulate(std::move(boards), std::move(faults)));
         CPelmoraDlg::Environment env{*bench->backend, bench->clock, prompter, bench->traces,
                                      bench->context().wireLog};
         env.pollPeriodMs = pollPeriodMs;
+        env.choice = std::move(choice);
         dlg = std::make_unique<CPelmoraDlg>(env);
         dlg->OnInitDialog();
     }
@@ -49,6 +51,7 @@ protected:
     }
 
     void click(int id) { dlg->control<QPushButton>(id)->click(); }
+    QLabel* note() const { return dlg->control<QLabel>(CPelmoraDlg::kDiscoveryNote); }
 
     ScriptedPrompter prompter;
     std::unique_ptr<VirtualBench> bench;
@@ -133,14 +136,79 @@ TEST_F(MainWindow, WithOneBoardTheOtherPanelStaysHiddenAndItsLaunchButtonDoesNot
 TEST_F(MainWindow, WithoutControllersSaysSoOnceAndDoesNotPoll)
 {
     start({BoardKind::Other});
-    EXPECT_EQ(prompter.asked(),
-              (std::vector<AskedPrompt>{{"Neither Rx nor Tx Devices Detected", PromptButtons::Ok}}));
+    const std::string why =
+        "no HID device has vendor id 04d8 (1 HID interfaces found; controllers with another "
+        "vendor id need --vendor-id)";
+    EXPECT_EQ(prompter.asked(), (std::vector<AskedPrompt>{
+                                    {QString::fromStdString("Neither Rx nor Tx Devices Detected\n\n" + why),
+                                     PromptButtons::Ok}}));
+    EXPECT_EQ(note()->text().toStdString(), why);
     EXPECT_FALSE(dlg->pollRunning());
     click(kLaunchRx);
     click(kLaunchTx);
     EXPECT_FALSE(dlg->m_pRxCtrlDlg->isVisible());
     EXPECT_FALSE(dlg->m_pTxCtrlDlg->isVisible());
     EXPECT_EQ(prompter.asked().size(), 1U);
+}
+
+TEST_F(MainWindow, ControllersThatCannotBeOpenedAreNamedWithTheWayToGrantAccess)
+{
+    start({BoardKind::Other, BoardKind::Receiver, BoardKind::Transmitter},
+          {{1, {FaultKind::Denied, 0}}, {2, {FaultKind::Denied, 0}}});
+    ASSERT_EQ(prompter.asked().size(), 1U);
+    const QString box = prompter.asked()[0].text;
+    EXPECT_TRUE(box.startsWith("Neither Rx nor Tx Devices Detected\n\n#1 sim:1: cannot be opened: Permission "
+                               "denied\n#2 sim:2: cannot be opened: Permission denied\n"))
+        << box.toStdString();
+    EXPECT_TRUE(box.contains("udev rule 70-pelmora.rules")) << box.toStdString();
+    EXPECT_TRUE(box.contains("sudo udevadm control --reload && sudo udevadm trigger")) << box.toStdString();
+    // The main window keeps saying it, readably, while no board is present.
+    dlg->show();
+    EXPECT_TRUE(note()->isVisible());
+    EXPECT_EQ(box.endsWith(note()->text()), true);
+    EXPECT_TRUE(note()->accessibleName().isEmpty()); // the text is what a screen reader reads
+    EXPECT_GE(dlg->height(), note()->geometry().bottom());
+    EXPECT_TRUE(bench->takeWrites().empty());
+}
+
+TEST_F(MainWindow, TheReasonGoesWhenABoardIsPluggedIn)
+{
+    start({BoardKind::Receiver}, {{0, {FaultKind::Unplug, 0}}, {0, {FaultKind::Replug, 3000}}});
+    dlg->show();
+    const int withNote = dlg->height();
+    EXPECT_TRUE(note()->isVisible());
+    bench->clock.sleepMs(3000);
+    dlg->LookForBoards();
+    EXPECT_TRUE(dlg->session().present(eCT_RX));
+    EXPECT_FALSE(note()->isVisible());
+    EXPECT_LT(dlg->height(), withNote);
+}
+
+TEST_F(MainWindow, WithABoardPresentNoReasonIsShown)
+{
+    start({BoardKind::Receiver});
+    dlg->show();
+    EXPECT_FALSE(note()->isVisible());
+}
+
+TEST_F(MainWindow, SerialNumbersChooseTheKit)
+{
+    start({BoardKind::Receiver, BoardKind::Transmitter, BoardKind::Receiver, BoardKind::Transmitter}, {},
+          kNeverMs, {"RX10233", "TX10234"});
+    EXPECT_EQ(dlg->session().link(eCT_RX).deviceIndex, 2);
+    EXPECT_EQ(dlg->session().link(eCT_TX).deviceIndex, 3);
+    EXPECT_TRUE(prompter.asked().empty());
+}
+
+TEST_F(MainWindow, ASerialNumberThatMatchesNothingNamesTheOnesFound)
+{
+    start({BoardKind::Receiver, BoardKind::Transmitter, BoardKind::Receiver}, {}, kNeverMs, {"RX99999", ""});
+    EXPECT_FALSE(dlg->session().present(eCT_RX));
+    EXPECT_TRUE(dlg->m_pTxCtrlDlg->isVisible());
+    EXPECT_EQ(
+        prompter.asked(),
+        (std::vector<AskedPrompt>{{"no receiver has serial number RX99999; receivers found: RX10231, RX10233",
+                                   PromptButtons::Ok}}));
 }
 
 TEST_F(MainWindow, LaunchShowsAHiddenPanelAgainUnchanged)

@@ -188,7 +188,10 @@ TEST_F(MissingBoard, WithNoBoardAtStartThePollBeginsWithTheFirstOneFound)
     bool lookingDuringTheMessage = false;
     prompter.script(PromptAnswer::Ok, [&] { lookingDuringTheMessage = dlg->lookingForBoards(); });
     start({BoardKind::Receiver}, {{0, {FaultKind::Unplug, 0}}, {0, {FaultKind::Replug, kReplugMs}}});
-    EXPECT_EQ(messages(), std::vector<std::string>{"Neither Rx nor Tx Devices Detected"});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"Neither Rx nor Tx Devices Detected\n\nno HID device has vendor id "
+                                       "04d8 (0 HID interfaces found; controllers with another vendor id "
+                                       "need --vendor-id)"});
     EXPECT_TRUE(lookingDuringTheMessage);
     EXPECT_FALSE(dlg->pollRunning());
     EXPECT_TRUE(dlg->lookingForBoards());

@@ -102,23 +102,32 @@ TEST_F(BoardCommands, IdentityShowsTheSerialAndThePanelsHardwareAndFirmwareLines
     EXPECT_EQ(wireWrites(), afterDiscovery({request(0, "00 01 06"), request(0, "00 01 07")}));
 }
 
-TEST_F(BoardCommands, ListShowsEachControllerAtItsDevice)
+TEST_F(BoardCommands, ListShowsEveryControllerWithItsDevicePathAndSerial)
 {
-    const CliOutcome outcome = run({"--simulate", "rx,other,tx", "--sim-state", stateDir.string(), "list"});
+    const CliOutcome outcome = run({"--simulate=rx,other,tx,rx", "--sim-state", stateDir.string(), "list"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(outcome.out, "rx\t0\tRX10231\tFW 1.4.7\ntx\t2\tTX10233\tFW 1.4.7\n");
+    EXPECT_EQ(outcome.out, "rx\t0\tsim:0\tRX10231\tFW 1.4.7\n"
+                           "tx\t2\tsim:2\tTX10233\tFW 1.4.7\n"
+                           "rx\t3\tsim:3\tRX10234\tFW 1.4.7\n");
+    EXPECT_EQ(outcome.err, "");
+    // Every controller is asked its board type, serial number and firmware.
+    std::vector<std::string> expected;
+    for (const int device : {0, 2, 3})
+        for (const char* code : {"04", "06", "07"})
+            expected.push_back(request(device, std::string("00 01 ") + code));
+    EXPECT_EQ(wireWrites(), expected);
 }
 
 TEST_F(BoardCommands, JsonIsOneDocumentOnStdout)
 {
     const CliOutcome listed =
-        run({"--simulate", "rx,other,tx", "--sim-state", stateDir.string(), "list", "--json"});
+        run({"--simulate=rx,other,tx", "--sim-state", stateDir.string(), "list", "--json"});
     ASSERT_EQ(listed.status, 0) << listed.err;
     const auto list = nlohmann::json::parse(listed.out);
     EXPECT_EQ(list["ok"], true);
     EXPECT_EQ(list["controllers"], nlohmann::json::parse(R"([
-        {"board": "rx", "device": 0, "serial": "RX10231", "firmware": "1.4.7"},
-        {"board": "tx", "device": 2, "serial": "TX10233", "firmware": "1.4.7"}])"));
+        {"board": "rx", "device": 0, "path": "sim:0", "serial": "RX10231", "firmware": "1.4.7"},
+        {"board": "tx", "device": 2, "path": "sim:2", "serial": "TX10233", "firmware": "1.4.7"}])"));
 
     ASSERT_EQ(simulated({"write", "rx", kSaved}).status, 0);
     const auto rows = nlohmann::json::parse(simulated({"--json", "rows", "rx"}).out);
@@ -145,7 +154,7 @@ class DeviceFailure : public CliRun, public ::testing::WithParamInterface<Failur
 TEST_P(DeviceFailure, ExitsWithOneAndTheLinksMessages)
 {
     const FailureCase& c = GetParam();
-    std::vector<std::string> args{"--simulate", c.boards, "--sim-state", stateDir.string()};
+    std::vector<std::string> args{"--simulate=" + c.boards, "--sim-state", stateDir.string()};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const CliOutcome outcome = run(args);
 
@@ -157,21 +166,21 @@ TEST_P(DeviceFailure, ExitsWithOneAndTheLinksMessages)
     EXPECT_EQ(outcome.err, lines);
 }
 
+const std::string kNoBoardType = "gave no board type (no valid reply to the board-type request)";
+
 INSTANTIATE_TEST_SUITE_P(
     Faults, DeviceFailure,
     ::testing::Values(
         FailureCase{"silent",
                     "rx,tx",
                     {"--sim-fault", "rx:silent", "rows", "rx"},
-                    {"ReadBoardType failed",
-                     "no receiver controller found among the HID devices with vendor id 04d8"}},
+                    {"warning: ReadBoardType failed",
+                     "no receiver controller found among the HID devices with vendor id 04d8",
+                     "#0 sim:0: " + kNoBoardType}},
         FailureCase{"unplugged",
                     "rx,tx",
                     {"--sim-fault", "tx:unplug", "dirty", "tx"},
                     {"no transmitter controller found among the HID devices with vendor id 04d8"}},
-        // A broken controller fails the run even when another board was asked for.
-        FailureCase{
-            "otherBoard", "rx,tx", {"--sim-fault", "tx:short", "rows", "rx"}, {"ReadBoardType failed"}},
         // With both boards at work, a message names the board it concerns.
         FailureCase{"bothBoards",
                     "rx,tx",
@@ -180,16 +189,43 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"absent",
                     "rx",
                     {"save", "tx"},
-                    {"no transmitter controller found among the HID devices with vendor id 04d8"}}),
+                    {"no transmitter controller found among the HID devices with vendor id 04d8"}},
+        FailureCase{"denied",
+                    "rx,tx",
+                    {"--sim-fault", "rx:denied", "rows", "rx"},
+                    {"no receiver controller found among the HID devices with vendor id 04d8",
+                     "#0 sim:0: cannot be opened: Permission denied",
+                     "your user may not open the controllers: install the udev rule 70-pelmora.rules (see "
+                     "README.md, Real hardware): sudo cp build/run/res/linux/70-pelmora.rules "
+                     "/etc/udev/rules.d/ && sudo udevadm control --reload && sudo udevadm trigger, then "
+                     "re-plug the controllers"}},
+        FailureCase{"noSuchSerial",
+                    "rx,tx,rx",
+                    {"--rx-serial", "RX4", "status", "tx"},
+                    {"no receiver has serial number RX4; receivers found: RX10231, RX10233"}},
+        FailureCase{"listOfNothing",
+                    "other",
+                    {"list"},
+                    {"Neither Rx nor Tx Devices Detected",
+                     "no HID device has vendor id 04d8 (1 HID interfaces found; controllers with another "
+                     "vendor id need --vendor-id)"}},
+        FailureCase{"listOfUnusable",
+                    "unknown,tx",
+                    {"--sim-fault", "tx:short", "list"},
+                    {"warning: ReadBoardType failed", "Neither Rx nor Tx Devices Detected",
+                     "#0 sim:0: reported board type 7, neither a receiver (0) nor a transmitter (1)",
+                     "#1 sim:1: " + kNoBoardType}}),
     CaseName{});
 
 TEST_F(CliRun, FailureInJsonIsADocumentWithTheErrors)
 {
     const CliOutcome outcome = simulated({"--sim-fault", "rx:silent", "--json", "rows", "rx"});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(nlohmann::json::parse(outcome.out), nlohmann::json::parse(R"({
+    EXPECT_EQ(nlohmann::json::parse(outcome.out), nlohmann::json::parse(R"json({
         "command": "rows", "board": "rx", "ok": false,
-        "errors": ["ReadBoardType failed", "no receiver controller found among the HID devices with vendor id 04d8"]})"));
+        "errors": ["no receiver controller found among the HID devices with vendor id 04d8",
+                   "#0 sim:0: gave no board type (no valid reply to the board-type request)"],
+        "warnings": ["ReadBoardType failed"]})json"));
 }
 
 TEST_F(CliRun, StateHeldByAnotherProgramIsRefused)

@@ -39,17 +39,21 @@ INSTANTIATE_TEST_SUITE_P(
             "stateWithoutSimulate", {"--sim-state", "/nowhere", "list"}, "--sim-state requires --simulate"},
         UsageCase{
             "faultWithoutSimulate", {"--sim-fault", "rx:silent", "list"}, "--sim-fault requires --simulate"},
-        UsageCase{"unknownBoardKind", {"--simulate", "rx,rf", "list"}, "--simulate: unknown board kind 'rf'"},
+        UsageCase{"unknownBoardKind", {"--simulate=rx,rf", "list"}, "--simulate: unknown board kind 'rf'"},
+        // --simulate takes its list only after '=': a word after it is no list.
+        UsageCase{"listAfterSpace",
+                  {"--simulate", "rx,tx", "list"},
+                  "The following argument was not expected: rx,tx"},
         UsageCase{"unknownFault", {"--simulate", "--sim-fault", "rx:melt", "list"}, "unknown fault 'melt'"},
         UsageCase{"faultOnMissingBoard",
-                  {"--simulate", "tx", "--sim-fault", "rx:silent", "list"},
+                  {"--simulate=tx", "--sim-fault", "rx:silent", "list"},
                   "--sim-fault names rx but no rx board is simulated"},
         UsageCase{"fourteenBytes",
                   {"--simulate", "write", "rx", k14Bytes},
-                  "write takes 15 hex bytes (rows 0 to 14), got 14"},
-        UsageCase{"sixteenBytes",
-                  {"--simulate", "write", "rx", k14Bytes, "0e 0f"},
-                  "write takes 15 hex bytes (rows 0 to 14), got 16"},
+                  "write takes 15 hex bytes (rows 0 to 14), or 16 as rows prints them, got 14"},
+        UsageCase{"seventeenBytes",
+                  {"--simulate", "write", "rx", k14Bytes, "0e 0f 10"},
+                  "write takes 15 hex bytes (rows 0 to 14), or 16 as rows prints them, got 17"},
         UsageCase{"threeDigits", {"--simulate", "write", "rx", k14Bytes, "100"}, "'100' is not a hex byte"},
         UsageCase{"notHex", {"--simulate", "write", "rx", k14Bytes, "0g"}, "'0g' is not a hex byte"},
         UsageCase{"prefixedHex", {"--simulate", "write", "rx", k14Bytes, "0x1"}, "'0x1' is not a hex byte"},
@@ -89,7 +93,7 @@ TEST_F(CliRun, SimulateLeavesAFollowingCommandAlone)
         EXPECT_EQ(outcome.status, 0) << command << ": " << outcome.err;
     }
     const CliOutcome listed = run({"--sim-state", stateDir.string(), "--simulate", "list"});
-    EXPECT_EQ(listed.out, "rx\t0\tRX10231\tFW 1.4.7\ntx\t1\tTX10232\tFW 1.4.7\n");
+    EXPECT_EQ(listed.out, "rx\t0\tsim:0\tRX10231\tFW 1.4.7\ntx\t1\tsim:1\tTX10232\tFW 1.4.7\n");
 }
 
 TEST_F(CliRun, AcceptsTheVendorIdWithOrWithoutPrefix)

@@ -3,6 +3,7 @@
 #include "about_dlg.h"
 #include "panel/monitor_dlg.h"
 #include "res/resource_paths.h"
+#include "session/version.h"
 #include "rx/rx_ctrl_dlg.h"
 #include "rx/rx_panel_template.h"
 #include "tx/tx_ctrl_dlg.h"
@@ -129,7 +130,7 @@ void CPelmoraDlg::showMonitor()
 void CPelmoraDlg::OnInitDialog()
 {
     InitSession();
-    m_strVersion = QStringLiteral("1.92.0.0");
+    m_strVersion = QString::fromLatin1(kPelmoraVersion);
     for (const ChipType chip : {eCT_RX, eCT_TX})
         if (m_session.present(chip))
             startBoard(chip);

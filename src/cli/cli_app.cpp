@@ -234,6 +234,9 @@ int runCommand(const Command& command, const CommandArgs& args, SessionResources
         CommandRun run{session, resources, messages, args};
         output = command.run(run);
     }
+    // A state the virtual boards could not save is lost with this run: the command failed.
+    for (const auto& error : resources.takeErrors())
+        messages.show(error);
     printWarnings(resources, err);
     printOutput(command, args, output, messages, json, out);
     return messages.shown().empty() ? kExitOk : kExitFailed;

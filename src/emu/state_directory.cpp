@@ -1,63 +1,43 @@
 #include "emu/state_directory.h"
 
 #include "emu/board_state_json.h"
+#include "emu/state_file_io.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <ctime>
 #include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pelmora::emu {
 
 namespace {
 
-constexpr const char* kLockFile = "pelmora.lock";
-
 std::string quoted(const std::filesystem::path& path)
 {
     return "'" + path.string() + "'";
 }
 
-// Write a temporary file beside the target, flush it to disk and rename it
-// over the target, so a crash leaves either the old file or the new one.
-std::optional<std::string> writeAtomically(const std::filesystem::path& target, const std::string& contents)
+// Now in UTC, as 20261215T092300Z: sorts by time and needs no quoting.
+std::string timestamp()
 {
-    const std::filesystem::path temp = target.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return std::strerror(errno);
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    char text[32] = "unknown-time";
+    if (::gmtime_r(&now, &utc) != nullptr)
+        (void)std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc); // fits: 16 characters
+    return text;
+}
 
-    std::size_t done = 0;
-    while (done < contents.size()) {
-        const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    const bool written = done == contents.size() && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    ::close(fd);
-    if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
-        const int error = written ? errno : writeErrno;
-        ::unlink(temp.c_str());
-        return std::strerror(error);
-    }
-
-    // Make the rename itself durable.
-    if (const int dirFd = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return std::nullopt;
+bool existsAt(int dirFd, const std::string& name)
+{
+    struct stat info {};
+    return ::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 } // namespace
@@ -70,54 +50,81 @@ Result<std::shared_ptr<StateDirectory>> StateDirectory::open(const std::filesyst
         return {std::nullopt,
                 "cannot create the virtual boards' state directory " + quoted(dir) + ": " + error.message()};
 
-    const std::filesystem::path lockPath = dir / kLockFile;
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A lock on the directory itself cannot be lost by deleting a lock file.
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return {std::nullopt, "cannot open " + quoted(lockPath) + ": " + std::strerror(errno)};
+        return {std::nullopt, "cannot open the virtual boards' state directory " + quoted(dir) + ": " +
+                                  std::strerror(errno)};
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int lockErrno = errno;
         ::close(fd);
         if (lockErrno == EWOULDBLOCK)
             return {std::nullopt, "the virtual boards' state directory " + quoted(dir) +
                                       " is in use by another Pelmora program"};
-        return {std::nullopt, "cannot lock " + quoted(lockPath) + ": " + std::strerror(lockErrno)};
+        return {std::nullopt, "cannot lock " + quoted(dir) + ": " + std::strerror(lockErrno)};
     }
+    removeLeftoverTemporaries(fd);
     return {std::shared_ptr<StateDirectory>(new StateDirectory(dir, fd)), {}};
 }
 
-StateDirectory::StateDirectory(std::filesystem::path dir, int lockFd)
-    : m_dir(std::move(dir)), m_lockFd(lockFd)
+StateDirectory::StateDirectory(std::filesystem::path dir, int dirFd) : m_dir(std::move(dir)), m_dirFd(dirFd)
 {
 }
 
 StateDirectory::~StateDirectory()
 {
-    ::close(m_lockFd); // releases the lock
+    ::close(m_dirFd); // releases the lock
 }
 
-std::optional<BoardState> StateDirectory::load(const std::string& fileName)
+Result<std::optional<BoardState>> StateDirectory::load(const std::string& fileName)
 {
-    const std::filesystem::path file = m_dir / fileName;
-    std::error_code error;
-    if (!std::filesystem::exists(file, error) && !error)
-        return std::nullopt;
+    const auto text = readFileAt(m_dirFd, fileName);
+    if (text.value && !*text.value)
+        return {std::optional<BoardState>{}, {}};
+    const auto parsed = text.value ? boardStateFromJson(**text.value)
+                                   : Result<BoardState>{std::nullopt, "cannot read it: " + text.error};
+    if (parsed.value)
+        return {std::optional<BoardState>{parsed.value}, {}};
 
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const auto parsed =
-        in ? boardStateFromJson(text.str()) : Result<BoardState>{std::nullopt, "cannot read it"};
-    if (!parsed.value)
-        m_warnings.push_back("virtual board state file " + quoted(file) + " is unreadable (" + parsed.error +
-                             "); starting from the factory state");
-    return parsed.value;
+    const std::filesystem::path file = m_dir / fileName;
+    std::string asideName;
+    if (const auto error = moveAside(fileName, asideName))
+        return {std::nullopt, "virtual board state file " + quoted(file) + " is unusable (" + parsed.error +
+                                  ") and cannot be moved aside: " + *error};
+    report(m_warnings, "virtual board state file " + quoted(file) + " is unusable (" + parsed.error +
+                           "); moved aside to " + quoted(m_dir / asideName) +
+                           ", the board starts from the factory state");
+    return {std::optional<BoardState>{}, {}};
+}
+
+std::optional<std::string> StateDirectory::moveAside(const std::string& fileName, std::string& asideName)
+{
+    const std::string base = fileName + ".corrupt-" + timestamp();
+    asideName = base;
+    for (int n = 2; existsAt(m_dirFd, asideName); ++n)
+        asideName = base + "-" + std::to_string(n);
+    if (::renameat(m_dirFd, fileName.c_str(), m_dirFd, asideName.c_str()) != 0)
+        return std::strerror(errno);
+    return std::nullopt;
 }
 
 void StateDirectory::save(const std::string& fileName, const BoardState& state)
 {
-    const std::filesystem::path file = m_dir / fileName;
-    if (const auto error = writeAtomically(file, boardStateToJson(state)))
-        m_warnings.push_back("cannot save virtual board state file " + quoted(file) + ": " + *error);
+    if (const auto error = writeFileAtomically(m_dirFd, fileName, boardStateToJson(state))) {
+        if (m_failingSaves.insert(fileName).second)
+            report(m_errors, "cannot save virtual board state file " + quoted(m_dir / fileName) + ": " +
+                                 *error + "; the board's changes are not kept");
+        return;
+    }
+    m_failingSaves.erase(fileName);
+}
+
+void StateDirectory::report(std::vector<std::string>& queue, std::string text)
+{
+    if (m_handler)
+        m_handler(text);
+    else
+        queue.push_back(std::move(text));
 }
 
 std::vector<std::string> StateDirectory::takeWarnings()
@@ -125,7 +132,23 @@ std::vector<std::string> StateDirectory::takeWarnings()
     return std::exchange(m_warnings, {});
 }
 
-std::optional<std::filesystem::path> defaultStateDirectory()
+std::vector<std::string> StateDirectory::takeErrors()
+{
+    return std::exchange(m_errors, {});
+}
+
+void StateDirectory::setProblemHandler(ProblemHandler handler)
+{
+    m_handler = std::move(handler);
+    if (!m_handler)
+        return;
+    for (const auto& text : takeWarnings())
+        m_handler(text);
+    for (const auto& text : takeErrors())
+        m_handler(text);
+}
+
+Result<std::filesystem::path> defaultStateDirectory()
 {
     const auto absolute = [](const char* value) -> std::optional<std::filesystem::path> {
         if (value == nullptr || !std::filesystem::path(value).is_absolute())
@@ -133,10 +156,11 @@ std::optional<std::filesystem::path> defaultStateDirectory()
         return std::filesystem::path(value);
     };
     if (const auto base = absolute(std::getenv("XDG_STATE_HOME")))
-        return *base / "pelmora" / "sim";
+        return {*base / "pelmora" / "sim", {}};
     if (const auto home = absolute(std::getenv("HOME")))
-        return *home / ".local" / "state" / "pelmora" / "sim";
-    return std::nullopt;
+        return {*home / ".local" / "state" / "pelmora" / "sim", {}};
+    return {std::nullopt, "the virtual boards have nowhere to keep their state: neither XDG_STATE_HOME nor "
+                          "HOME is an absolute path; give one, or --sim-state DIR"};
 }
 
 } // namespace pelmora::emu

@@ -4,17 +4,23 @@
 #include "emu/virtual_board.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace pelmora::emu {
 
-// Where the virtual boards keep their state between runs: one file per board,
-// and a lock file so that only one program drives them at a time.
+// Where the virtual boards keep their state between runs: one file per board.
+// The directory itself is locked, so that only one program drives the boards
+// at a time whatever becomes of the files in it.
 class StateDirectory {
 public:
+    // Shown to the user as it happens, instead of being queued.
+    using ProblemHandler = std::function<void(const std::string&)>;
+
     // Creates the directory if needed and locks it for this object's lifetime.
     // Fails if another program holds the lock.
     [[nodiscard]] static Result<std::shared_ptr<StateDirectory>> open(const std::filesystem::path& dir);
@@ -23,27 +29,41 @@ public:
     StateDirectory& operator=(const StateDirectory&) = delete;
     ~StateDirectory();
 
-    // The saved state; nothing if there is none yet, or if it cannot be read,
-    // which queues a warning.
-    [[nodiscard]] std::optional<BoardState> load(const std::string& fileName);
-    // Replaces the file atomically; a failure queues a warning.
+    // The saved state; nothing if there is none yet. A file that cannot be
+    // read or parsed is moved aside (NAME.corrupt-TIMESTAMP) with a warning,
+    // and nothing is returned; fails only when it cannot be moved aside, as the
+    // next save would overwrite it.
+    [[nodiscard]] Result<std::optional<BoardState>> load(const std::string& fileName);
+    // Replaces the file atomically; a failure is an error, reported once until
+    // a save of that file succeeds again.
     void save(const std::string& fileName, const BoardState& state);
 
-    // Warnings queued since the last call, worded for the user.
+    // Problems queued since the last call, worded for the user: warnings
+    // (a file moved aside) and errors (a failed save: changes not kept).
     [[nodiscard]] std::vector<std::string> takeWarnings();
+    [[nodiscard]] std::vector<std::string> takeErrors();
+    // From now on every problem goes to handler as it happens; the queued ones
+    // go first.
+    void setProblemHandler(ProblemHandler handler);
 
     [[nodiscard]] const std::filesystem::path& path() const { return m_dir; }
 
 private:
-    StateDirectory(std::filesystem::path dir, int lockFd);
+    StateDirectory(std::filesystem::path dir, int dirFd);
+
+    void report(std::vector<std::string>& queue, std::string text);
+    [[nodiscard]] std::optional<std::string> moveAside(const std::string& fileName, std::string& asideName);
 
     std::filesystem::path m_dir;
-    int m_lockFd;
+    int m_dirFd; // locked; every file is reached through it
     std::vector<std::string> m_warnings;
+    std::vector<std::string> m_errors;
+    std::set<std::string> m_failingSaves;
+    ProblemHandler m_handler;
 };
 
-// $XDG_STATE_HOME/pelmora/sim, else ~/.local/state/pelmora/sim; nothing if
-// neither variable gives an absolute path.
-[[nodiscard]] std::optional<std::filesystem::path> defaultStateDirectory();
+// $XDG_STATE_HOME/pelmora/sim, else ~/.local/state/pelmora/sim; fails, saying
+// so, if neither variable gives an absolute path.
+[[nodiscard]] Result<std::filesystem::path> defaultStateDirectory();
 
 } // namespace pelmora::emu

@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kPathPrefix = "sim:";
 
 // A keyboard: another vendor's HID device that discovery must pass over.
-constexpr HidInterfaceInfo kOtherDevice{{}, 0x046D, 0xC31C, 0x6400, 9, 2};
+const HidInterfaceInfo kOtherDevice{{}, 0x046D, 0xC31C, 0x6400, 9, 2};
 
 // A handle belongs to the plug-in it was opened in: once its device is
 // unplugged it fails for good, as a file handle on a removed node does.
@@ -96,7 +96,13 @@ Result<std::unique_ptr<VirtualBackend>> VirtualBackend::create(const VirtualBack
             if (fault.board == position)
                 setup.faults.push_back(fault.fault);
         if (kind != BoardKind::Other) {
-            const auto saved = stateDirectory ? stateDirectory->load(setup.stateFile) : std::nullopt;
+            std::optional<BoardState> saved;
+            if (stateDirectory) {
+                auto loaded = stateDirectory->load(setup.stateFile);
+                if (!loaded.value)
+                    return {std::nullopt, loaded.error};
+                saved = *loaded.value;
+            }
             setup.firmware.emplace(kind, position, saved.value_or(VirtualBoard::factoryState(kind)));
         }
         ports.push_back(std::make_shared<BoardPort>(clock, std::move(setup)));
@@ -171,6 +177,17 @@ const VirtualBoard* VirtualBackend::board(std::size_t index) const
 std::vector<std::string> VirtualBackend::takeWarnings()
 {
     return m_stateDirectory ? m_stateDirectory->takeWarnings() : std::vector<std::string>{};
+}
+
+std::vector<std::string> VirtualBackend::takeErrors()
+{
+    return m_stateDirectory ? m_stateDirectory->takeErrors() : std::vector<std::string>{};
+}
+
+void VirtualBackend::setProblemHandler(std::function<void(const std::string&)> handler)
+{
+    if (m_stateDirectory)
+        m_stateDirectory->setProblemHandler(std::move(handler));
 }
 
 } // namespace pelmora::emu

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,7 +37,8 @@ struct VirtualBackendConfig {
 class VirtualBackend final : public HidBackend {
 public:
     // Fails if a fault names a board that is not in the list, or if the state
-    // directory cannot be used (another program holds it, or it cannot be created).
+    // directory cannot be used (another program holds it, it cannot be created,
+    // or an unusable state file in it cannot be moved aside).
     // The clock must outlive the backend and every device opened on it.
     [[nodiscard]] static Result<std::unique_ptr<VirtualBackend>> create(const VirtualBackendConfig& config,
                                                                         Clock& clock);
@@ -64,9 +66,12 @@ public:
     // The firmware at a position; null for another vendor's device.
     [[nodiscard]] const VirtualBoard* board(std::size_t index) const;
 
-    // State-file problems since the last call (unreadable file, failed save),
-    // for the caller to show.
+    // State-file problems since the last call, for the caller to show:
+    // warnings (a file moved aside) and errors (a failed save).
     [[nodiscard]] std::vector<std::string> takeWarnings();
+    [[nodiscard]] std::vector<std::string> takeErrors();
+    // From now on each state-file problem goes to handler as it happens.
+    void setProblemHandler(std::function<void(const std::string&)> handler);
 
 private:
     VirtualBackend(std::vector<std::shared_ptr<BoardPort>> ports,

@@ -21,7 +21,6 @@ emu::Result<emu::VirtualBackendConfig> simulationConfig(const SessionOptions& op
 {
     emu::VirtualBackendConfig config;
     config.boards = options.simulatedBoards;
-    config.stateDirectory = options.simState ? options.simState : emu::defaultStateDirectory();
     config.vendorId = options.vendorId;
     for (const auto& text : options.simFaults) {
         auto fault = emu::parseSimFault(text, config.boards);
@@ -51,13 +50,31 @@ std::vector<std::string> SessionResources::takeWarnings()
     return m_simulation ? m_simulation->takeWarnings() : std::vector<std::string>{};
 }
 
+std::vector<std::string> SessionResources::takeErrors()
+{
+    return m_simulation ? m_simulation->takeErrors() : std::vector<std::string>{};
+}
+
+void SessionResources::setProblemHandler(std::function<void(const std::string&)> handler)
+{
+    if (m_simulation)
+        m_simulation->setProblemHandler(std::move(handler));
+}
+
 OpenedSession openSession(const SessionOptions& options, Clock& clock, std::ostream& traceOut)
 {
     std::unique_ptr<SessionResources> session(new SessionResources(clock, options.vendorId));
     if (options.simulate) {
-        const auto config = simulationConfig(options);
+        auto config = simulationConfig(options);
         if (!config.value)
             return {nullptr, config.error, true};
+        // Without a place for the state the boards would silently keep nothing.
+        const auto stateDirectory = options.simState
+                                        ? emu::Result<std::filesystem::path>{options.simState, {}}
+                                        : emu::defaultStateDirectory();
+        if (!stateDirectory.value)
+            return {nullptr, stateDirectory.error, false};
+        config.value->stateDirectory = stateDirectory.value;
         auto created = emu::VirtualBackend::create(*config.value, clock);
         if (!created.value)
             return {nullptr, created.error, false};

@@ -4,6 +4,7 @@
 #include "session_options.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -44,8 +45,14 @@ public:
     [[nodiscard]] LinkContext linkContext(MessageSink& messages);
 
     // The virtual boards' state-file problems since the last call, for the
-    // caller to show; none for real controllers.
+    // caller to show; none for real controllers. Warnings (a file moved
+    // aside) leave the run sound; an error (a failed save) means changes
+    // were not kept.
     [[nodiscard]] std::vector<std::string> takeWarnings();
+    [[nodiscard]] std::vector<std::string> takeErrors();
+    // From now on each of those problems goes to handler as it happens, the
+    // queued ones first.
+    void setProblemHandler(std::function<void(const std::string&)> handler);
 
 private:
     friend OpenedSession openSession(const SessionOptions&, Clock&, std::ostream&);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 namespace pelmora::emu {
@@ -133,7 +134,161 @@ TEST_F(StateDirectoryTest, UnreadableFileStartsFromTheFactoryStateWithAWarning)
     EXPECT_TRUE(backend->takeWarnings().empty());
 }
 
-TEST(DefaultStateDirectory, FollowsXdgThenHome)
+TEST_F(StateDirectoryTest, PlantedTemporarySymlinkIsNotFollowed)
+{
+    const std::filesystem::path victim = dir.string() + "-victim";
+    std::ofstream(victim) << "precious";
+    std::filesystem::create_directories(dir);
+    std::filesystem::create_symlink(victim, dir / "board-0-rx.json.tmp");
+
+    send(*open(), request(2, 0x01, 0x42));
+
+    std::ifstream in(victim);
+    std::string contents;
+    std::getline(in, contents);
+    std::filesystem::remove(victim);
+    EXPECT_EQ(contents, "precious");
+    EXPECT_EQ(ask(*open(), 0x01, 5), 0x42) << "the state was saved all the same";
+}
+
+TEST_F(StateDirectoryTest, TemporaryFilesOfCutShortSavesAreRemovedAndNothingElse)
+{
+    const std::filesystem::path victim = dir.string() + "-victim";
+    std::ofstream(victim) << "precious";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "board-0-rx.json.tmp-123-0") << "{";
+    std::filesystem::create_symlink(victim, dir / "board-1-tx.json.tmp-123-1");
+    std::ofstream(dir / "notes.txt") << "mine";
+
+    auto backend = open();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    const bool victimKept = std::filesystem::exists(victim);
+    std::filesystem::remove(victim);
+    EXPECT_EQ(names, std::vector<std::string>{"notes.txt"});
+    EXPECT_TRUE(victimKept);
+}
+
+TEST_F(StateDirectoryTest, LockSurvivesDeletionOfTheLockFile)
+{
+    auto first = open();
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        std::filesystem::remove_all(entry.path());
+    EXPECT_FALSE(create().value) << "a second program got the directory after its lock file was deleted";
+}
+
+TEST_F(StateDirectoryTest, UnusableFileIsMovedAsideNeverOverwritten)
+{
+    struct Case {
+        const char* name;
+        const char* contents; // null: a directory stands where the file should be
+    };
+    const Case cases[] = {
+        {"truncated", "{\"rows\": 12"},
+        {"notAnObject", "[1, 2, 3]"},
+        {"badRows", R"({"rows": "00", "autoBand": true, "savedRows": "00", "savedAutoBand": true,
+                        "resetCount": 1})"},
+        {"unreadable", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const std::filesystem::path file = dir / "board-1-tx.json";
+        if (c.contents)
+            std::ofstream(file) << c.contents;
+        else
+            std::filesystem::create_directories(file / "inside");
+
+        auto backend = open();
+        ASSERT_TRUE(backend);
+        EXPECT_EQ(backend->board(1)->state(), VirtualBoard::factoryState(BoardKind::Transmitter));
+        EXPECT_TRUE(backend->powerCycle(1)); // a change, saved
+
+        std::vector<std::filesystem::path> aside;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            if (entry.path().filename().string().starts_with("board-1-tx.json.corrupt-"))
+                aside.push_back(entry.path());
+        ASSERT_EQ(aside.size(), 1u);
+        if (c.contents) {
+            std::ifstream in(aside[0]);
+            std::ostringstream kept;
+            kept << in.rdbuf();
+            EXPECT_EQ(kept.str(), c.contents);
+        } else {
+            EXPECT_TRUE(std::filesystem::is_directory(aside[0] / "inside"));
+        }
+
+        const auto warnings = backend->takeWarnings();
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("moved aside to '" + aside[0].string() + "'"), std::string::npos)
+            << warnings[0];
+    }
+}
+
+TEST_F(StateDirectoryTest, FailedSaveIsAnErrorReportedOnceUntilASaveSucceeds)
+{
+    auto backend = open();
+    const std::filesystem::path file = dir / "board-0-rx.json";
+    const auto blockSaves = [&] {
+        std::filesystem::remove(file);
+        std::filesystem::create_directories(file / "in-the-way");
+    };
+
+    blockSaves();
+    send(*backend, request(2, 0x01, 0x11));
+    send(*backend, request(2, 0x01, 0x12));
+    auto errors = backend->takeErrors();
+    ASSERT_EQ(errors.size(), 1u) << "the same failure again says nothing new";
+    EXPECT_NE(errors[0].find("cannot save virtual board state file '" + file.string() + "'"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[0].find("the board's changes are not kept"), std::string::npos) << errors[0];
+    EXPECT_TRUE(backend->takeWarnings().empty());
+
+    std::filesystem::remove_all(file);
+    send(*backend, request(2, 0x01, 0x13));
+    EXPECT_TRUE(backend->takeErrors().empty());
+    blockSaves();
+    send(*backend, request(2, 0x01, 0x14));
+    EXPECT_EQ(backend->takeErrors().size(), 1u) << "failing again after a good save is news";
+    std::filesystem::remove_all(file);
+    send(*backend, request(2, 0x01, 0x15));
+    EXPECT_TRUE(backend->takeErrors().empty());
+    backend.reset();
+    EXPECT_EQ(ask(*open(), 0x01, 5), 0x15) << "once saves work again the boards' state is kept";
+}
+
+TEST_F(StateDirectoryTest, SaveIntoARemovedDirectoryFailsInsteadOfWritingElsewhere)
+{
+    auto backend = open();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir); // a new directory of the same name is not the one locked
+    send(*backend, request(2, 0x01, 0x42));
+    EXPECT_EQ(backend->takeErrors().size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+TEST_F(StateDirectoryTest, HandlerGetsQueuedProblemsFirstThenEachAsItHappens)
+{
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "board-0-rx.json") << "[]";
+    auto backend = open();
+    std::vector<std::string> shown;
+    backend->setProblemHandler([&shown](const std::string& text) { shown.push_back(text); });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("moved aside"), std::string::npos) << shown[0];
+
+    std::filesystem::create_directories(dir / "board-0-rx.json" / "in-the-way");
+    send(*backend, request(2, 0x01, 0x11));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[1].find("cannot save"), std::string::npos) << shown[1];
+    EXPECT_TRUE(backend->takeWarnings().empty());
+    EXPECT_TRUE(backend->takeErrors().empty());
+}
+
+TEST(DefaultStateDirectory, FollowsXdgThenHomeAndSaysWhenThereIsNeither)
 {
     struct Case {
         const char* xdg;
@@ -145,6 +300,7 @@ TEST(DefaultStateDirectory, FollowsXdgThenHome)
         {nullptr, "/home/u", "/home/u/.local/state/pelmora/sim"},
         {"relative", "/home/u", "/home/u/.local/state/pelmora/sim"},
         {nullptr, nullptr, std::nullopt},
+        {"relative", "relative", std::nullopt},
     };
     const auto set = [](const char* name, const char* value) {
         value ? ::setenv(name, value, 1) : ::unsetenv(name);
@@ -154,8 +310,13 @@ TEST(DefaultStateDirectory, FollowsXdgThenHome)
     for (const auto& c : cases) {
         set("XDG_STATE_HOME", c.xdg);
         set("HOME", c.home);
-        EXPECT_EQ(defaultStateDirectory(), c.expected)
-            << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
+        const auto found = defaultStateDirectory();
+        EXPECT_EQ(found.value, c.expected) << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
+        if (!c.expected) {
+            EXPECT_NE(found.error.find("neither XDG_STATE_HOME nor HOME is an absolute path"),
+                      std::string::npos)
+                << found.error;
+        }
     }
     set("XDG_STATE_HOME", xdg.empty() ? nullptr : xdg.c_str());
     set("HOME", home.empty() ? nullptr : home.c_str());

@@ -1,0 +1,93 @@
+#include "cli/cli_app.h"
+#include "cli_run.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+
+#include <sys/resource.h>
+
+namespace pelmora::test {
+namespace {
+
+// Runs pelmora-cli without a wire log, which would meet the same limits.
+CliOutcome runBare(Clock& clock, std::vector<std::string> words)
+{
+    words.insert(words.begin(), "pelmora-cli");
+    std::vector<const char*> argv;
+    for (const auto& word : words)
+        argv.push_back(word.c_str());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = cli::runCli(static_cast<int>(argv.size()), argv.data(), out, err, clock);
+    return {status, out.str(), err.str()};
+}
+
+// As a full disk does, even for root: no file may grow past a few bytes.
+class FileSizeLimit {
+public:
+    FileSizeLimit()
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = m_saved;
+        tiny.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+TEST_F(CliRun, SaveThatFailsIsAnErrorAndTheOldStateStays)
+{
+    const std::vector<std::string> state{"--simulate", "--sim-state", stateDir.string()};
+    const auto with = [&](std::vector<std::string> words) {
+        words.insert(words.begin(), state.begin(), state.end());
+        return words;
+    };
+    ASSERT_EQ(runBare(clock, with({"power-cycle", "rx"})).status, 0);
+    const CliOutcome before = runBare(clock, with({"rows", "rx"}));
+
+    CliOutcome failed;
+    {
+        FileSizeLimit full;
+        failed = runBare(clock, with({"write", "rx", "01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f"}));
+    }
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find("pelmora-cli: cannot save virtual board state file '" +
+                              (stateDir / "board-0-rx.json").string() + "': File too large"),
+              std::string::npos)
+        << failed.err;
+    EXPECT_EQ(runBare(clock, with({"rows", "rx"})).out, before.out) << "the last saved state is whole";
+}
+
+TEST_F(CliRun, WithoutAnyStateHomeRefusesSayingSo)
+{
+    const char* home = std::getenv("HOME");
+    const std::optional<std::string> savedHome = home ? std::optional<std::string>(home) : std::nullopt;
+    ::unsetenv("XDG_STATE_HOME");
+    ::unsetenv("HOME");
+    const CliOutcome outcome = runBare(clock, {"--simulate", "list"});
+    if (savedHome)
+        ::setenv("HOME", savedHome->c_str(), 1);
+
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_NE(outcome.err.find("pelmora-cli: the virtual boards have nowhere to keep their state: neither "
+                               "XDG_STATE_HOME nor HOME is an absolute path; give one, or --sim-state DIR"),
+              std::string::npos)
+        << outcome.err;
+}
+
+} // namespace
+} // namespace pelmora::test

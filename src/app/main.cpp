@@ -3,13 +3,34 @@
 #include "session/session_options.h"
 #include "session/session_resources.h"
 #include "session/version.h"
+#include "session_messages.h"
 #include "ui/qt_prompter.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
+
+namespace {
+
+// A refusal before the window system has started. Started from the desktop,
+// nobody reads stderr, so it goes into a box as well, where there is a screen
+// to show one on (without one, Qt could only abort).
+int refuseBeforeStart(int argc, char** argv, const std::string& reason)
+{
+    using namespace pelmora;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
+        std::cerr << "pelmora: " << reason << '\n';
+        return 2;
+    }
+    CPelmoraApp app(argc, argv);
+    QtPrompter prompter;
+    return refuseStart(prompter, std::cerr, reason, 2);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -30,7 +51,9 @@ int main(int argc, char** argv)
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e) == 0 ? 0 : 2;
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
+            return cli.exit(e); // --help, --version
+        return refuseBeforeStart(argc, argv, std::string(e.what()) + "\nRun with --help for more information.");
     }
     std::vector<std::string> qtWords{argv[0]};
     for (std::string& extra : cli.remaining())
@@ -42,23 +65,21 @@ int main(int argc, char** argv)
     int qtArgc = static_cast<int>(qtWords.size());
 
     CPelmoraApp app(qtArgc, qtArgv.data()); // takes Qt's own options off its command line
-    if (qtArgc > 1) {
-        std::cerr << "pelmora: The following argument was not expected: " << qtArgv[1]
-                  << "\nRun with --help for more information.\n";
-        return 2;
-    }
+    // A refusal to start is shown in a box too: started from the desktop, nobody reads stderr.
+    QtPrompter prompter;
+    if (qtArgc > 1)
+        return refuseStart(prompter, std::cerr,
+                           std::string("The following argument was not expected: ") + qtArgv[1] +
+                               "\nRun with --help for more information.",
+                           2);
 
     SteadyClock clock;
     OpenedSession opened = openSession(options, clock, std::cerr);
-    if (!opened.session) {
-        std::cerr << "pelmora: " << opened.error << '\n';
-        return opened.usageError ? 2 : 1;
-    }
+    if (!opened.session)
+        return refuseStart(prompter, std::cerr, opened.error, opened.usageError ? 2 : 1);
     SessionResources& session = *opened.session;
-    for (const std::string& warning : session.takeWarnings())
-        std::cerr << "pelmora: " << warning << '\n';
+    showStateProblems(session, prompter, std::cerr);
 
-    QtPrompter prompter;
     CPelmoraDlg::Environment env{session.backend(), clock, prompter, session.traces(), session.wireLog(),
                                  session.vendorId()};
     env.engineering = engineering;

@@ -9,7 +9,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> descriptor(data, size);
     const auto layout = pelmora::parseReportDescriptor(descriptor);
 
-    // An End Collection item declares no report: appending one changes nothing.
+    if (!layout)
+        return 0;
+
+    // An End Collection item declares no report: appending one to a whole
+    // descriptor changes nothing. (A cut-short one it may complete.)
     std::vector<std::uint8_t> closed(descriptor.begin(), descriptor.end());
     closed.push_back(0xC0);
     pelmora::fuzz::require(pelmora::parseReportDescriptor(closed) == layout,

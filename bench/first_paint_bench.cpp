@@ -1,0 +1,69 @@
+// Start-up to the first paint of the last panel, in the process: the main
+// window's start-up on virtual boards that take their real time to answer
+// (the steady clock), until both panels have been painted, against the same
+// windows in plain Qt.
+#include "bare_panels.h"
+#include "paint_watch.h"
+#include "pelmora_windows.h"
+#include "qt_bench_main.h"
+
+#include "hid/clock.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace pelmora::bench {
+namespace {
+
+// Runs the event loop until every panel has been painted once.
+void untilPainted(const PaintWatch& watch)
+{
+    while (!watch.allPainted())
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+}
+
+void BM_PelmoraFirstPaint(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QElapsedTimer started;
+        started.start();
+        SteadyClock clock;
+        PelmoraWindows windows(clock);
+        windows.start(); // creates the panels; they paint in the event loop only
+        PaintWatch watch(windows.panels());
+        untilPainted(watch);
+        state.SetIterationTime(static_cast<double>(started.nsecsElapsed()) / 1e9);
+        windows.checkQuiet();
+    }
+}
+BENCHMARK(BM_PelmoraFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BareQtFirstPaint(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QElapsedTimer started;
+        started.start();
+        BarePanels panels;
+        panels.show();
+        PaintWatch watch(panels.panels());
+        untilPainted(watch);
+        state.SetIterationTime(static_cast<double>(started.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_BareQtFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+void printComparisonNote()
+{
+    std::puts(
+        "\nBM_PelmoraFirstPaint: from the main window's start-up until both panels have been painted once;\n"
+        "BM_BareQtFirstPaint: the same windows in plain Qt, built and shown. Goal: the first <= 1.3 x\n"
+        "the second. For the whole process under a virtual display, with steady CPU and peak RSS:\n"
+        "xvfb-run -a bench/process_figures BUILD_DIR");
+}
+
+} // namespace pelmora::bench

@@ -1,0 +1,46 @@
+#include "pelmora_windows.h"
+
+#include "app/pelmora_dlg.h"
+#include "emu/virtual_backend.h"
+#include "rx/rx_ctrl_dlg.h"
+#include "tx/tx_ctrl_dlg.h"
+
+#include <stdexcept>
+
+namespace pelmora::bench {
+
+PelmoraWindows::PelmoraWindows(Clock& clock)
+{
+    auto created = emu::VirtualBackend::create({}, clock);
+    if (!created.value)
+        throw std::runtime_error(created.error);
+    m_backend = std::move(*created.value);
+    CPelmoraDlg::Environment env{*m_backend, clock, m_prompter, m_traces};
+    env.pollPeriodMs = 24 * 3600 * 1000; // ticked by hand
+    m_dlg = std::make_unique<CPelmoraDlg>(env);
+}
+
+PelmoraWindows::~PelmoraWindows() = default;
+
+void PelmoraWindows::start()
+{
+    m_dlg->OnInitDialog();
+}
+
+void PelmoraWindows::tick()
+{
+    m_dlg->OnTimer();
+}
+
+QList<QWidget*> PelmoraWindows::panels() const
+{
+    return {m_dlg->m_pRxCtrlDlg, m_dlg->m_pTxCtrlDlg};
+}
+
+void PelmoraWindows::checkQuiet() const
+{
+    if (!m_prompter.asked().empty())
+        throw std::runtime_error("message box: " + m_prompter.asked().front().text.toStdString());
+}
+
+} // namespace pelmora::bench

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "link/sinks.h"
+#include "ui/scripted_prompter.h"
+
+#include <QList>
+
+#include <memory>
+
+class QWidget;
+
+namespace pelmora {
+class CPelmoraDlg;
+class Clock;
+namespace emu {
+class VirtualBackend;
+}
+} // namespace pelmora
+
+namespace pelmora::bench {
+
+// The program's main window on a virtual receiver and transmitter kept in
+// memory, on the given clock, its poll ticked by hand. Any message box fails
+// the run: a benchmark that shows one measures the wrong thing.
+class PelmoraWindows {
+public:
+    explicit PelmoraWindows(Clock& clock);
+    ~PelmoraWindows();
+
+    // What the program does before its event loop runs: detection, panels
+    // shown, identities read, Refresh posted.
+    void start();
+    void tick();
+    [[nodiscard]] QList<QWidget*> panels() const;
+    // Throws if any message box was shown.
+    void checkQuiet() const;
+
+private:
+    ScriptedPrompter m_prompter;
+    NullTraceSink m_traces;
+    std::unique_ptr<emu::VirtualBackend> m_backend;
+    std::unique_ptr<CPelmoraDlg> m_dlg;
+};
+
+} // namespace pelmora::bench

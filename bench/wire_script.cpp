@@ -1,0 +1,68 @@
+// Writes the wire log of the program's start-up, a Refresh and a Sync
+// channel change, on virtual boards and a virtual clock, so that two builds
+// give byte-identical logs when they put the same reports on the wire at the
+// same times:
+//
+//   wire_script before.log   (one build)
+//   wire_script after.log    (the other)
+//   diff before.log after.log
+#include "app/pelmora_dlg.h"
+#include "emu/virtual_backend.h"
+#include "hid/clock.h"
+#include "link/sinks.h"
+#include "link/wire_log.h"
+#include "rx/rx_ctrl_dlg.h"
+#include "tx/tx_ctrl_dlg.h"
+#include "ui/scripted_prompter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    using namespace pelmora;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s WIRE_LOG\n", argv[0]);
+        return 2;
+    }
+    VirtualClock clock;
+    auto backend = emu::VirtualBackend::create({}, clock);
+    std::unique_ptr<WireLog> wireLog = WireLog::open(argv[1], clock);
+    if (!backend.value || !wireLog) {
+        std::fprintf(stderr, "cannot start the virtual boards or write %s\n", argv[1]);
+        return 1;
+    }
+    ScriptedPrompter prompter;
+    NullTraceSink traces;
+    CPelmoraDlg::Environment env{**backend.value, clock, prompter, traces, wireLog.get()};
+    env.pollPeriodMs = 24 * 3600 * 1000; // ticked below, every 200 ms of the clock
+    CPelmoraDlg dlg(env);
+    const auto ticks = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const double start = clock.nowMs();
+            dlg.OnTimer();
+            clock.sleepMs(start + 200 - clock.nowMs());
+        }
+    };
+
+    dlg.OnInitDialog(); // start-up
+    QApplication::processEvents();
+    ticks(3);
+    dlg.m_pRxCtrlDlg->control<QPushButton>(panel_id::kRefresh)->click(); // a Refresh
+    ticks(2);
+    dlg.m_pRxCtrlDlg->control<QCheckBox>(panel_id::kSync)->click(); // Sync on, then a channel
+    auto* channel = dlg.m_pRxCtrlDlg->control<QComboBox>(panel_id::kSynthFreqList);
+    channel->setCurrentIndex(3);
+    emit channel->activated(3);
+    ticks(2);
+    for (const AskedPrompt& asked : prompter.asked())
+        std::fprintf(stderr, "message: %s\n", asked.text.toUtf8().constData());
+    return prompter.asked().empty() ? 0 : 1;
+}

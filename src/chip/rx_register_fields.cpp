@@ -77,6 +77,8 @@ FieldTable<RxRegisterFields> rxFieldTable()
 void MapRegsToRows(const RxRegisterFields& fields, SendImage& rows, TraceSink& traces)
 {
     rows = packFields(rxFieldTable(), fields);
+    if (!traces.listening())
+        return;
     traces.trace("\nRxCtrlDlg::MapRegsToRows\n");
     for (std::size_t row = 0; row < rows.size(); ++row)
         traces.trace(strprintf("Rx Row %2d:= %02x\n", static_cast<int>(row), rows[row]));

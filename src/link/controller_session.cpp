@@ -191,11 +191,12 @@ void ControllerSession::examine(DiscoveredInterface& found, std::unique_ptr<HidD
     const std::string device = wireDeviceName(found.device);
     const HidCapabilities caps = found.caps;
     if (!supportedReportLengths(caps)) {
-        m_ctx.traces.trace(
-            strprintf("CPelmoraDlg::DetectControllers %s %s refused: reports of %u bytes in and "
-                      "%u out (0: unknown); the controllers use %zu each way\n\n",
-                      device.c_str(), found.path.c_str(), caps.inputReportLength, caps.outputReportLength,
-                      kReportSize));
+        traceIfListening(m_ctx.traces, [&] {
+            return strprintf("CPelmoraDlg::DetectControllers %s %s refused: reports of %u bytes in and "
+                             "%u out (0: unknown); the controllers use %zu each way\n\n",
+                             device.c_str(), found.path.c_str(), caps.inputReportLength,
+                             caps.outputReportLength, kReportSize);
+        });
         found.problem = DiscoveryProblem::ReportLengths;
         return;
     }
@@ -275,12 +276,12 @@ bool ControllerSession::runQuery(ChipType chip, const Query& query, Report& repl
     const int status = ReadReport(m_ctx, link.readHandle.get(), wireName(link), link.caps, reply, numRead);
     if (query.code == kCmdRows) {
         // The receiver traces every read, the transmitter only a completed one.
-        if (chip == eCT_RX)
-            m_ctx.traces.trace("CPelmoraDlg::ReadRows eCT_RX " +
-                               traceBytes(std::span(reply.data(), numRead)) + "\n\n");
-        else if (status == kReadOk)
-            m_ctx.traces.trace("CPelmoraDlg::ReadRows eCT_TX " +
-                               traceBytes(std::span(reply.data(), numRead)) + "\n\n");
+        if (chip == eCT_RX || status == kReadOk)
+            traceIfListening(m_ctx.traces, [&] {
+                return std::string(chip == eCT_RX ? "CPelmoraDlg::ReadRows eCT_RX "
+                                                  : "CPelmoraDlg::ReadRows eCT_TX ") +
+                       traceBytes(std::span(reply.data(), numRead)) + "\n\n";
+            });
     }
     bool valid = false;
     if (status != kReadOk)
@@ -398,7 +399,7 @@ void ControllerSession::runAction(ChipType chip, const char* command, std::uint8
     if (argument)
         link.request[kRequestArgs] = *argument;
     if (code == kCmdSaveToNvram)
-        m_ctx.traces.trace(requestTrace("CPelmoraDlg::SaveToNVRAM ", link));
+        traceIfListening(m_ctx.traces, [&] { return requestTrace("CPelmoraDlg::SaveToNVRAM ", link); });
     link.busy = true;
     (void)WriteReport(m_ctx, link.writeHandle, wireName(link), link.request, link.caps);
     finishAction(link);
@@ -418,8 +419,9 @@ void ControllerSession::SendRows(ChipType chip, const SendImage& rows)
     link.request[kRequestCode] = kCmdRows;
     std::copy(rows.begin(), rows.end(), link.request.begin() + kRequestArgs);
     link.busy = true;
-    m_ctx.traces.trace(
-        requestTrace(chip == eCT_RX ? "CPelmoraDlg::SendRowsRX " : "CPelmoraDlg::SendRowsTX ", link));
+    traceIfListening(m_ctx.traces, [&] {
+        return requestTrace(chip == eCT_RX ? "CPelmoraDlg::SendRowsRX " : "CPelmoraDlg::SendRowsTX ", link);
+    });
     (void)WriteReport(m_ctx, link.writeHandle, wireName(link), link.request, link.caps);
     finishAction(link);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace pelmora {
 
@@ -18,11 +19,22 @@ class TraceSink {
 public:
     virtual ~TraceSink() = default;
     virtual void trace(const std::string& text) = 0;
+    // False where traces go nowhere: callers then skip formatting them.
+    [[nodiscard]] virtual bool listening() const { return true; }
 };
 
 class NullTraceSink final : public TraceSink {
 public:
     void trace(const std::string&) override {}
+    [[nodiscard]] bool listening() const override { return false; }
 };
+
+// Formats a trace only for a sink that listens: the bytes of every transfer
+// would otherwise be formatted for nobody.
+template <class Format> void traceIfListening(TraceSink& sink, Format&& format)
+{
+    if (sink.listening())
+        sink.trace(std::forward<Format>(format)());
+}
 
 } // namespace pelmora

@@ -22,10 +22,14 @@ std::string strprintf(const char* format, ...)
 
 std::string traceBytes(std::span<const std::uint8_t> bytes)
 {
+    static constexpr char kDigits[] = "0123456789abcdef";
     std::string out;
     out.reserve(bytes.size() * 3);
-    for (const auto b : bytes)
-        out += strprintf("%02x ", b);
+    for (const auto b : bytes) {
+        out += kDigits[b >> 4];
+        out += kDigits[b & 0x0F];
+        out += ' ';
+    }
     return out;
 }
 

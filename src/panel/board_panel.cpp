@@ -37,7 +37,7 @@ void BoardPanel::startUp(std::vector<PanelSetting> settings, SynthFields synth)
 
 void BoardPanel::ChipRowsRcvd(const RowImage& rows)
 {
-    m_traces.trace("CPelmoraDlg::ChipRowsRcvd " + traceBytes(rows) + "\n\n");
+    traceIfListening(m_traces, [&] { return "CPelmoraDlg::ChipRowsRcvd " + traceBytes(rows) + "\n\n"; });
     m_receivedImage = rows;
     if (m_pRegEditor) {
         m_pRegEditor->ShowReadout(m_receivedImage);

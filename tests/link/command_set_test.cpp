@@ -134,6 +134,26 @@ TEST_F(CommandSet, TracesShowTheBytesWrittenAndRead)
     EXPECT_EQ(bench.traces.lines[2].size(), std::string("CPelmoraDlg::ReadRows eCT_TX ").size() + 33 * 3 + 2);
 }
 
+TEST(Traces, AreLeftUnformattedWhenNobodyListens)
+{
+    struct DeafTraces final : TraceSink {
+        void trace(const std::string&) override { ++calls; }
+        [[nodiscard]] bool listening() const override { return false; }
+        int calls = 0;
+    } deaf;
+    VirtualBench bench(simulate({BoardKind::Receiver, BoardKind::Transmitter}));
+    ControllerSession session(*bench.backend,
+                              LinkContext{bench.clock, bench.messages, deaf, bench.context().wireLog},
+                              kDefaultControllerVendorId);
+    session.DetectControllers();
+    session.SendRows(eCT_RX, kRows);
+    session.SaveToNVRAM(eCT_TX);
+    session.ReadRows(eCT_RX);
+    session.ReadRows(eCT_TX);
+    EXPECT_EQ(deaf.calls, 0);
+    EXPECT_EQ(bench.takeWrites().size(), 6U) << "the commands themselves ran";
+}
+
 struct FailureCase {
     const char* name;
     FaultKind fault;

@@ -43,7 +43,7 @@ ActiveFaults activeFaults(std::span<const Fault> faults, double nowMs)
 {
     ActiveFaults active;
     for (const auto& fault : faults)
-        if (!isPlugEvent(fault) && fault.fromMs <= nowMs)
+        if (!isPlugEvent(fault) && fault.fromMs <= nowMs && nowMs < fault.untilMs)
             active.set(static_cast<std::size_t>(fault.kind));
     const std::vector<Fault> plugs = plugEvents(faults, nowMs);
     if (!plugs.empty() && plugs.back().kind == FaultKind::Unplug)

@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -22,7 +23,8 @@ inline constexpr std::size_t kFaultKindCount = 7;
 
 struct Fault {
     FaultKind kind = FaultKind::Silent;
-    double fromMs = 0; // clock time from which it applies
+    double fromMs = 0;                                        // clock time from which it applies
+    double untilMs = std::numeric_limits<double>::infinity(); // and from which it no longer does
 };
 
 struct BoardFault {

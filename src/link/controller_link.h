@@ -22,6 +22,8 @@ struct ControllerLink {
     bool present = false;
     Report request{};
     bool busy = false;
+    // A short analog reply was reported; the next is not, until a good record arrives.
+    bool readAdFailureShown = false;
 };
 
 // How the wire log names the link: its place in the enumeration ("#0"), or

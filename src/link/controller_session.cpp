@@ -469,8 +469,14 @@ void ControllerSession::PollController(ChipType chip)
     std::size_t numRead = 0;
     if (ReadReport(m_ctx, link.readHandle.get(), wireName(link), link.caps, reply, numRead) == kReadOk) {
         if (numRead != kReportSize) {
-            m_ctx.messages.show("ReadAD: Read A/D Failed");
+            // Once per run of failures: shown on every tick, the box would
+            // come back as soon as it is closed and the program could not be used.
+            if (!link.readAdFailureShown) {
+                link.readAdFailureShown = true;
+                m_ctx.messages.show("ReadAD: Read A/D Failed");
+            }
         } else if (reply[kReplyCode] == kCmdReadAD) {
+            link.readAdFailureShown = false;
             ADRecord record{};
             for (std::size_t i = 0; i < record.size(); ++i)
                 record[i] = static_cast<std::uint16_t>(reply[kReplyData + 2 * i] << 8 |

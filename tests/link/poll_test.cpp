@@ -108,6 +108,42 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultyReceiverPoll,
                                            QuietCase{"short", FaultKind::Short, {"ReadAD: Read A/D Failed"}}),
                          CaseName{});
 
+// One tick every 200 ms of the clock.
+void tickFor(ControllerSession& session, VirtualClock& clock, double ms)
+{
+    for (const double end = clock.nowMs() + ms; clock.nowMs() < end;) {
+        const double tickStart = clock.nowMs();
+        session.OnTimer();
+        clock.sleepMs(tickStart + 200 - clock.nowMs());
+    }
+}
+
+TEST(PollShortReplies, AreReportedOncePerBoardUntilAGoodRecordArrives)
+{
+    // Both boards cut their replies short for two seconds, the receiver again later.
+    constexpr double kFrom = DetectedPair::kFaultFromMs;
+    DetectedPair boards({{0, {FaultKind::Short, kFrom, kFrom + 2000}},
+                         {1, {FaultKind::Short, kFrom, kFrom + 2000}},
+                         {0, {FaultKind::Short, kFrom + 3000}}});
+    const std::vector<std::string> once{"ReadAD: Read A/D Failed"};
+    tickFor(boards.session, boards.bench.clock, 2000);
+    EXPECT_EQ(boards.bench.messages.shown, (std::vector<std::string>{once[0], once[0]})) << "one per board";
+    EXPECT_TRUE(boards.rx.analog.empty());
+
+    boards.bench.messages.shown.clear();
+    tickFor(boards.session, boards.bench.clock, 1000);
+    EXPECT_TRUE(boards.bench.messages.shown.empty());
+    EXPECT_FALSE(boards.rx.analog.empty()) << "good records in between";
+
+    tickFor(boards.session, boards.bench.clock, 2000);
+    EXPECT_EQ(boards.bench.messages.shown, once) << "the receiver's failure is new again";
+    for (const WireEvent& e : boards.bench.takeWire()) {
+        if (e.mark == '>') {
+            EXPECT_EQ(e.bytes[2], 5) << "nothing but polls on the wire";
+        }
+    }
+}
+
 TEST(PollLateReply, AnEarlierRequestsReplyIsDroppedAndTheTicksValuesNotShown)
 {
     // A late reply to ReadDirty arrives during the next poll: 33 bytes, code 9.

@@ -1,8 +1,22 @@
 #include "panel_route.h"
 
+#include "hid/clock.h"
 #include "panel/board_panel.h"
 
 namespace pelmora {
+
+PanelRoute::PanelRoute(BoardPanel& panel, const Clock& clock)
+    : m_panel(panel), m_clock(clock), m_lastRecordMs(clock.nowMs())
+{
+}
+
+void PanelRoute::checkRecordAge()
+{
+    if (m_recordsOld || m_clock.nowMs() - m_lastRecordMs < kRecordsOldAfterMs)
+        return;
+    m_recordsOld = true;
+    m_panel.ADValuesOld();
+}
 
 void PanelRoute::ChipRowsRcvd(const RowImage& rows)
 {
@@ -26,6 +40,8 @@ void PanelRoute::FirmwareVersionRcvd(const FirmwareVersionRecord& record)
 
 void PanelRoute::ADValuesRcvd(const ADRecord& record)
 {
+    m_lastRecordMs = m_clock.nowMs();
+    m_recordsOld = false;
     m_panel.ADValuesRcvd(record);
     if (m_monitor)
         m_monitor->ADValuesRcvd(record);

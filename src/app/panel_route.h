@@ -6,12 +6,21 @@ namespace pelmora {
 
 class BoardPanel;
 class CPelmoraClient;
+class Clock;
 
 // Hands one board's command results to its panel; a lost controller closes
-// the panel's window and every window opened from it.
+// the panel's window and every window opened from it. Tells the panel when
+// its readouts have gone old: no valid analog record for a second, whatever
+// the reason.
 class PanelRoute final : public BoardListener {
 public:
-    explicit PanelRoute(BoardPanel& panel) : m_panel(panel) {}
+    static constexpr double kRecordsOldAfterMs = 1000;
+
+    // Readouts count as fresh from now.
+    PanelRoute(BoardPanel& panel, const Clock& clock);
+
+    // On every poll tick, whether or not the poll ran.
+    void checkRecordAge();
 
     // A window that gets the board's analog records as well; null for none.
     void setMonitor(CPelmoraClient* monitor) { m_monitor = monitor; }
@@ -25,6 +34,9 @@ public:
 
 private:
     BoardPanel& m_panel;
+    const Clock& m_clock;
+    double m_lastRecordMs;
+    bool m_recordsOld = false;
     CPelmoraClient* m_monitor = nullptr;
 };
 

@@ -9,8 +9,10 @@
 #include "tx/tx_ctrl_dlg.h"
 #include "tx/tx_panel_template.h"
 #include "ui/dialog_units.h"
+#include "ui/first_paint.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -94,8 +96,8 @@ void CPelmoraDlg::InitSession()
     m_pTxCtrlDlg = new TxCtrlDlg(m_videoApi, m_env.prompter, m_env.traces, this);
     m_pTxCtrlDlg->m_pMainDlg = this;
     m_pMonitorDlg = new MonitorDlg(this);
-    m_rxRoute = std::make_unique<PanelRoute>(*m_pRxCtrlDlg);
-    m_txRoute = std::make_unique<PanelRoute>(*m_pTxCtrlDlg);
+    m_rxRoute = std::make_unique<PanelRoute>(*m_pRxCtrlDlg, m_env.clock);
+    m_txRoute = std::make_unique<PanelRoute>(*m_pTxCtrlDlg, m_env.clock);
     m_session.setListener(eCT_RX, m_rxRoute.get());
     m_session.setListener(eCT_TX, m_txRoute.get());
     if (m_env.engineering)
@@ -131,9 +133,18 @@ void CPelmoraDlg::OnInitDialog()
 {
     InitSession();
     m_strVersion = QString::fromLatin1(kPelmoraVersion);
-    for (const ChipType chip : {eCT_RX, eCT_TX})
-        if (m_session.present(chip))
+    QList<QWidget*> started;
+    for (const ChipType chip : {eCT_RX, eCT_TX}) {
+        if (m_session.present(chip)) {
             startBoard(chip);
+            started.append(panel(chip));
+        }
+    }
+    if (!started.isEmpty()) {
+        refreshWhenPainted(started);
+        // Where the platform has exposed the panels already, they are painted now.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     // Armed first, so boards are looked for while the message below is open.
     lookWhileMissing();
     if (m_session.present(eCT_RX) || m_session.present(eCT_TX)) {
@@ -157,7 +168,20 @@ void CPelmoraDlg::startBoard(ChipType chip)
     ReadSerialNumber(chip);
     ReadFirmwareVersion(chip);
     board->SetSoftwareVersion(m_strVersion);
-    board->postCommand(panel_id::kRefreshCommand);
+}
+
+// The read-back holds the GUI thread for its pauses, so the panels are
+// painted first and never stand on screen empty meanwhile. It still comes
+// before any poll, as when it was posted at once.
+void CPelmoraDlg::refreshWhenPainted(const QList<QWidget*>& panels)
+{
+    ++m_refreshesWaiting;
+    whenFirstPainted(this, panels, kLatestStartUpRefreshMs, [this, panels] {
+        for (QWidget* board : panels)
+            static_cast<BoardPanel*>(board)->postCommand(panel_id::kRefreshCommand);
+        QMetaObject::invokeMethod(
+            this, [this] { --m_refreshesWaiting; }, Qt::QueuedConnection);
+    });
 }
 
 std::string CPelmoraDlg::discoveryFindingsText() const
@@ -188,7 +212,13 @@ int CPelmoraDlg::exec()
 void CPelmoraDlg::OnTimer()
 {
     m_pollTimer.stop(); // a tick called by hand runs alone too
-    m_session.OnTimer();
+    if (m_refreshesWaiting == 0) {
+        m_session.OnTimer();
+        if (m_session.present(eCT_RX))
+            m_rxRoute->checkRecordAge();
+        if (m_session.present(eCT_TX))
+            m_txRoute->checkRecordAge();
+    }
     m_pollTimer.start();
     lookWhileMissing();
 }
@@ -199,6 +229,7 @@ void CPelmoraDlg::LookForBoards()
     for (const ChipType chip : m_session.FindMissingControllers()) {
         setBoardNews(chip, QStringLiteral("%1 Controller Attached").arg(chip == eCT_RX ? "Rx" : "Tx"));
         startBoard(chip);
+        panel(chip)->postCommand(panel_id::kRefreshCommand);
         if (!m_pollTimer.isActive())
             m_pollTimer.start();
     }

@@ -52,6 +52,8 @@ public:
     static constexpr int kBoardNews = 1077; // what became of the missing boards
     // Static text that says why no board was found, shown only while none is present.
     static constexpr int kDiscoveryNote = 1078;
+    // A panel the platform does not paint by then is read back all the same.
+    static constexpr int kLatestStartUpRefreshMs = 500;
 
     explicit CPelmoraDlg(const Environment& env, QWidget* parent = nullptr);
     ~CPelmoraDlg() override;
@@ -99,8 +101,10 @@ protected:
 
 private:
     void InitSession();
-    // Shows the board's panel, reads its identity and posts it a Refresh.
+    // Shows the board's panel and reads its identity; its Refresh follows.
     void startBoard(ChipType chip);
+    // Posts the panels their Refresh once they have been painted.
+    void refreshWhenPainted(const QList<QWidget*>& panels);
     // Arms the next look while a board is missing, and tells which.
     void lookWhileMissing();
     void setBoardNews(ChipType chip, const QString& text);
@@ -118,6 +122,8 @@ private:
     QTimer m_pollTimer;
     QTimer m_lookTimer;
     QString m_boardNews[2]; // receiver, transmitter
+    // Polls wait while a Refresh waits for its panels' first paint.
+    int m_refreshesWaiting = 0;
 };
 
 } // namespace pelmora

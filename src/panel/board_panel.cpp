@@ -20,7 +20,7 @@ namespace pelmora {
 BoardPanel::BoardPanel(ChipType chip, const DialogTemplate& dialog, const BoardPanelTraits& traits,
                        Prompter& prompter, TraceSink& traces, QWidget* owner)
     : TemplateDialog(dialog, owner, createLedControl), m_chip(chip), m_traits(traits), m_prompter(prompter),
-      m_traces(traces), m_status(*this, traits.ids.bandText, traits.statusOrder)
+      m_traces(traces), m_status(*this, traits.ids.bandText, panel_id::kReadoutAgeLine, traits.statusOrder)
 {
     control<QPushButton>(panel_id::kSave)->setEnabled(false);
 }
@@ -64,6 +64,11 @@ void BoardPanel::SetSoftwareVersion(const QString& version)
 void BoardPanel::ADValuesRcvd(const ADRecord& record)
 {
     m_status.update(record);
+}
+
+void BoardPanel::ADValuesOld()
+{
+    m_status.showOld();
 }
 
 void BoardPanel::SerialNumberRcvd(const SerialNumberRecord& record)

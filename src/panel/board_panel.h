@@ -32,6 +32,7 @@ inline constexpr int kSynthFreqList = 1050;
 inline constexpr int kHardwareLine = 1102;
 inline constexpr int kFirmwareLine = 1103;
 inline constexpr int kSoftwareLine = 1290;
+inline constexpr int kReadoutAgeLine = 1300;
 // Commands that no control carries.
 inline constexpr int kSaveCommand = 1070;
 inline constexpr int kReadChipRowsCommand = 1071;
@@ -67,6 +68,9 @@ public:
     void SetSoftwareVersion(const QString& version);
 
     void ADValuesRcvd(const ADRecord& record) override;
+    // No valid analog record has come for a while: the readouts are greyed
+    // with the time of the last one until the next record.
+    void ADValuesOld();
     void SerialNumberRcvd(const SerialNumberRecord& record) override;
     void SyncChanged(int state) override;
     void DirtyRcvd(bool dirty) override;

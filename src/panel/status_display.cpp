@@ -22,15 +22,47 @@ constexpr LampSpec kLamps[] = {
     {SynthLamp::High, 1217, LedColor::Red},
 };
 
+// A label repaints itself and the picture under it: only for a new text.
+void showText(QLabel& label, const QString& text)
+{
+    if (label.text() != text)
+        label.setText(text);
+}
+
 } // namespace
 
-StatusDisplay::StatusDisplay(TemplateDialog& panel, int bandTextId, std::span<const StatusStep> order)
-    : m_panel(panel), m_bandTextId(bandTextId), m_order(order)
+StatusDisplay::StatusDisplay(TemplateDialog& panel, int bandTextId, int ageLineId,
+                             std::span<const StatusStep> order)
+    : m_panel(panel), m_bandTextId(bandTextId), m_ageLineId(ageLineId), m_order(order)
 {
+}
+
+void StatusDisplay::showOld()
+{
+    m_old = true;
+    setTextsEnabled(false);
+    showText(*m_panel.control<QLabel>(m_ageLineId),
+             m_lastRecordAt.isNull()
+                 ? QStringLiteral("No record yet")
+                 : QStringLiteral("Last record %1").arg(m_lastRecordAt.toString(u"HH:mm:ss")));
+}
+
+// Disabled labels are drawn grey and reported unavailable to screen readers.
+void StatusDisplay::setTextsEnabled(bool enabled)
+{
+    m_panel.widget(m_bandTextId)->setEnabled(enabled);
+    for (const AnalogReadout& readout : analogReadouts())
+        m_panel.widget(readout.controlId)->setEnabled(enabled);
 }
 
 void StatusDisplay::update(const ADRecord& record)
 {
+    m_lastRecordAt = QTime::currentTime();
+    if (m_old) {
+        m_old = false;
+        setTextsEnabled(true);
+        m_panel.control<QLabel>(m_ageLineId)->clear();
+    }
     for (StatusStep step : m_order) {
         switch (step) {
         case StatusStep::Band:
@@ -55,7 +87,7 @@ void StatusDisplay::update(const ADRecord& record)
 
 void StatusDisplay::showBand(const ADRecord& record)
 {
-    m_panel.control<QLabel>(m_bandTextId)->setText(QString::number(synthBandOf(record)));
+    showText(*m_panel.control<QLabel>(m_bandTextId), QString::number(synthBandOf(record)));
 }
 
 void StatusDisplay::showLamps(const ADRecord& record)
@@ -72,8 +104,8 @@ void StatusDisplay::showReadouts(const ADRecord& record, std::size_t first, std:
     const auto readouts = analogReadouts();
     for (std::size_t i = first; i < end; ++i) {
         const AnalogReadout& readout = readouts[i];
-        m_panel.control<QLabel>(readout.controlId)
-            ->setText(QString::fromStdString(readout.text(record[readout.recordIndex])));
+        showText(*m_panel.control<QLabel>(readout.controlId),
+                 QString::fromStdString(readout.text(record[readout.recordIndex])));
     }
 }
 

@@ -3,6 +3,8 @@
 #include "link/protocol.h"
 #include "panel/panel_settings.h"
 
+#include <QTime>
+
 #include <functional>
 #include <span>
 
@@ -11,14 +13,18 @@ namespace pelmora {
 class TemplateDialog;
 
 // A panel's temperatures, supply voltages, synthesizer band and lock lamps,
-// rewritten from every analog record in the panel's own order.
+// rewritten from every analog record in the panel's own order. Only what
+// changed is repainted.
 class StatusDisplay {
 public:
     using AgcUpdate = std::function<void(const ADRecord&)>;
 
-    StatusDisplay(TemplateDialog& panel, int bandTextId, std::span<const StatusStep> order);
+    StatusDisplay(TemplateDialog& panel, int bandTextId, int ageLineId, std::span<const StatusStep> order);
 
     void update(const ADRecord& record);
+    // The texts greyed, the age line saying when the last record came,
+    // until the next update.
+    void showOld();
     // Where the AGC step of the order hands the record; nothing by default.
     void setAgcUpdate(AgcUpdate agcUpdate) { m_agcUpdate = std::move(agcUpdate); }
 
@@ -26,9 +32,13 @@ private:
     void showBand(const ADRecord& record);
     void showLamps(const ADRecord& record);
     void showReadouts(const ADRecord& record, std::size_t first, std::size_t end);
+    void setTextsEnabled(bool enabled);
 
     TemplateDialog& m_panel;
     int m_bandTextId;
+    int m_ageLineId;
+    QTime m_lastRecordAt; // null before the first record
+    bool m_old = false;
     std::span<const StatusStep> m_order;
     AgcUpdate m_agcUpdate;
 };

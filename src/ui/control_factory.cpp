@@ -3,6 +3,7 @@
 #include "ui/dialog_units.h"
 #include "ui/icon_view.h"
 #include "ui/mnemonic.h"
+#include "ui/svg_picture.h"
 #include "ui/trackbar.h"
 
 #include <QCheckBox>
@@ -13,7 +14,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSvgWidget>
 
 #include <algorithm>
 
@@ -89,7 +89,7 @@ QWidget* createControl(const ControlSpec& entry, QWidget* parent)
     case ControlKind::VerticalProgressBar:
         return createProgressBar(parent);
     case ControlKind::Picture:
-        return new QSvgWidget(entry.text, parent);
+        return new SvgPicture(entry.text, parent);
     case ControlKind::Icon:
         return new IconView(QIcon(entry.text), parent);
     case ControlKind::Custom:

@@ -11,23 +11,28 @@ namespace {
 
 const QRgb kTransparent = qRgb(255, 0, 255);
 
-// Magenta, and only magenta, lets the window behind show through.
-QPixmap loadStrip()
+// Magenta, and only magenta, lets the window behind show through. Decoded
+// once for every lamp of the process.
+const QImage& ledStrip()
 {
-    QImage strip = QImage(QString::fromLatin1(res::kLedStrip)).convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < strip.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(strip.scanLine(y));
-        for (int x = 0; x < strip.width(); ++x) {
-            if (line[x] == kTransparent)
-                line[x] = qRgba(0, 0, 0, 0);
+    static const QImage strip = [] {
+        QImage image =
+            QImage(QString::fromLatin1(res::kLedStrip)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (line[x] == kTransparent)
+                    line[x] = qRgba(0, 0, 0, 0);
+            }
         }
-    }
-    return QPixmap::fromImage(strip);
+        return image;
+    }();
+    return strip;
 }
 
 } // namespace
 
-CLed::CLed(QWidget* parent) : QWidget(parent), m_strip(loadStrip())
+CLed::CLed(QWidget* parent) : QWidget(parent)
 {
     installAccessibleLamps();
     // Never clear the background: the lamp sits on the panel's picture.
@@ -36,18 +41,22 @@ CLed::CLed(QWidget* parent) : QWidget(parent), m_strip(loadStrip())
 
 void CLed::SetLed(LedColor colour, LedMode mode, LedShape shape)
 {
+    if (colour == m_colour && mode == m_mode && shape == m_shape)
+        return;
     const bool stateChanged = mode != m_mode;
     m_colour = colour;
     m_mode = mode;
     m_shape = shape;
-    repaint();
+    update(targetSquare(size()));
     if (stateChanged)
         announceLamp(*this);
 }
 
 void CLed::DrawLed(QPainter& painter, LedColor colour, LedMode mode, LedShape shape) const
 {
-    painter.drawPixmap(targetSquare(size()).topLeft(), m_strip, sourceCell(colour, mode, shape));
+    // Scaled by a device-pixel ratio, a cell keeps hard pixel edges, never blurred.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(targetSquare(size()).topLeft(), ledStrip(), sourceCell(colour, mode, shape));
 }
 
 QRect CLed::sourceCell(LedColor colour, LedMode mode, LedShape shape)

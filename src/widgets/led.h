@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPixmap>
 #include <QRect>
 #include <QWidget>
 
@@ -18,7 +17,7 @@ enum class LedShape { Round = 0, Square = 64 };
 
 // A 16 x 16 status lamp cut from the lamp strip, centred in its rectangle
 // (or at its top left when the rectangle is smaller) over whatever the
-// window paints behind it. It changes only when a panel sets it.
+// window paints behind it. It changes only when a panel sets another look.
 class CLed : public QWidget {
     Q_OBJECT
 
@@ -27,7 +26,7 @@ public:
 
     explicit CLed(QWidget* parent = nullptr);
 
-    // Stores the look and repaints now.
+    // Stores the look; the lamp's square is repainted, later, only when the look changed.
     void SetLed(LedColor colour, LedMode mode, LedShape shape);
     // Draws one lamp into this control's rectangle on `painter`.
     void DrawLed(QPainter& painter, LedColor colour, LedMode mode, LedShape shape) const;
@@ -48,7 +47,6 @@ private:
     LedColor m_colour = LedColor::Red;
     LedMode m_mode = LedMode::Off;
     LedShape m_shape = LedShape::Round;
-    QPixmap m_strip;
 };
 
 // A TemplateDialog custom-control factory that places a lamp for every

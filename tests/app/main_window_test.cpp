@@ -8,10 +8,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 namespace pelmora::test {
 namespace {
@@ -52,6 +55,16 @@ protected:
 
     void click(int id) { dlg->control<QPushButton>(id)->click(); }
     QLabel* note() const { return dlg->control<QLabel>(CPelmoraDlg::kDiscoveryNote); }
+
+    // One poll tick every 200 ms of the clock.
+    void tickFor(double ms)
+    {
+        for (const double end = bench->clock.nowMs() + ms; bench->clock.nowMs() < end;) {
+            const double tickStart = bench->clock.nowMs();
+            dlg->OnTimer();
+            bench->clock.sleepMs(tickStart + 200 - bench->clock.nowMs());
+        }
+    }
 
     ScriptedPrompter prompter;
     std::unique_ptr<VirtualBench> bench;
@@ -262,6 +275,65 @@ TEST_F(MainWindow, APanelCommandsBoxHoldsThePollOffBothBoards)
     EXPECT_EQ(prompter.pending(), 0U);
 }
 
+// The start-up as it happens: the reports written ("#0 104": device 0,
+// kind 1, code 4) and the panels' first paints, in order.
+class StartUpLog final : public QObject {
+public:
+    explicit StartUpLog(std::unique_ptr<VirtualBench>& bench) : m_bench(bench)
+    {
+        QApplication::instance()->installEventFilter(this);
+    }
+
+    std::vector<std::string> take()
+    {
+        drainWire();
+        return std::exchange(lines, {});
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* panel = qobject_cast<BoardPanel*>(watched);
+        if (event->type() == QEvent::Paint && panel && m_painted.insert(watched).second) {
+            drainWire();
+            lines.push_back(panel->chipType() == eCT_RX ? "rx painted" : "tx painted");
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void drainWire()
+    {
+        if (!m_bench)
+            return;
+        for (const WireEvent& e : m_bench->takeWire())
+            if (e.mark == '>')
+                lines.push_back("#" + std::to_string(e.device) + " " +
+                                std::to_string(e.bytes[1] * 100 + e.bytes[2]));
+    }
+
+    std::unique_ptr<VirtualBench>& m_bench;
+    std::set<QObject*> m_painted;
+    std::vector<std::string> lines;
+};
+
+TEST_F(MainWindow, PaintsBothPanelsBeforeTheStartUpReadBackAndPollsOnlyAfterIt)
+{
+    StartUpLog log(bench);
+    start({BoardKind::Receiver, BoardKind::Transmitter});
+    dlg->OnTimer(); // a tick before the read-back has run is skipped
+    QApplication::processEvents();
+    dlg->OnTimer();
+    EXPECT_EQ(log.take(), (std::vector<std::string>{
+                              "#0 104",     "#1 104",                                   // discovery
+                              "#0 106",     "#0 107",     "#1 106", "#1 107",           // identities
+                              "rx painted", "tx painted",                               // both panels
+                              "#0 101",     "#0 109",     "#0 111", "#0 201", "#0 211", // Refresh
+                              "#1 101",     "#1 109",     "#1 111", "#1 201", "#1 211",
+                              "#0 105",     "#1 105", // the first poll
+                          }));
+}
+
 TEST_F(MainWindow, RefreshTracesTheRowsTheReceiverPanelGets)
 {
     start({BoardKind::Receiver});
@@ -271,6 +343,67 @@ TEST_F(MainWindow, RefreshTracesTheRowsTheReceiverPanelGets)
                         "CPelmoraDlg::ChipRowsRcvd 00 00 00 03 9e 0f c7 90 e0 00 f0 01 5f 80 75 00 \n\n"),
               traces.end());
 }
+
+struct OldReadoutsCase {
+    const char* name;
+    FaultKind fault;
+    bool recordsStop; // late replies are still read, a tick late
+    std::vector<std::string> messages;
+};
+
+class OldReadouts : public MainWindow, public ::testing::WithParamInterface<OldReadoutsCase> {
+protected:
+    static constexpr int kReadouts[] = {1091, 1092, 1088, 1089, 1051, 1052, 1090, 1095};
+
+    // Whether the receiver's readouts show as old, checked for consistency.
+    bool receiverOld()
+    {
+        BoardPanel& panel = *dlg->m_pRxCtrlDlg;
+        const bool old = !panel.widget(kReadouts[0])->isEnabled();
+        for (const int id : kReadouts)
+            EXPECT_EQ(panel.widget(id)->isEnabled(), !old) << id;
+        const QString age = panel.control<QLabel>(panel_id::kReadoutAgeLine)->text();
+        const QRegularExpression lastRecord(QStringLiteral("^Last record \\d\\d:\\d\\d:\\d\\d$"));
+        EXPECT_TRUE(old ? lastRecord.match(age).hasMatch() : age.isEmpty()) << age.toStdString();
+        return old;
+    }
+};
+
+TEST_P(OldReadouts, GreyAfterASecondWithoutAValidRecordAndClearWhenRecordsComeAgain)
+{
+    const OldReadoutsCase& c = GetParam();
+    start({BoardKind::Receiver, BoardKind::Transmitter}, {{0, {c.fault, kFaultFromMs, kFaultFromMs + 2000}}});
+    QApplication::processEvents();
+    tickFor(kFaultFromMs - bench->clock.nowMs());
+    (void)bench->takeWire();
+    EXPECT_FALSE(receiverOld());
+
+    tickFor(800);
+    EXPECT_FALSE(receiverOld()) << "not yet a second";
+    tickFor(600);
+    EXPECT_EQ(receiverOld(), c.recordsStop);
+    EXPECT_TRUE(dlg->m_pTxCtrlDlg->widget(1091)->isEnabled()) << "the transmitter's records still come";
+
+    tickFor(1000); // the fault is over
+    EXPECT_FALSE(receiverOld());
+
+    std::vector<std::string> shown;
+    for (const AskedPrompt& p : prompter.asked())
+        shown.push_back(p.text.toStdString());
+    EXPECT_EQ(shown, c.messages);
+    const auto wire = bench->takeWire();
+    for (const int device : {0, 1})
+        for (const int code : requests(wire, device))
+            EXPECT_EQ(code, 105) << "only polls on the wire";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, OldReadouts,
+                         ::testing::Values(OldReadoutsCase{"silent", FaultKind::Silent, true, {}},
+                                           OldReadoutsCase{"mismatch", FaultKind::Mismatch, true, {}},
+                                           OldReadoutsCase{
+                                               "short", FaultKind::Short, true, {"ReadAD: Read A/D Failed"}},
+                                           OldReadoutsCase{"late", FaultKind::Late, false, {}}),
+                         CaseName{});
 
 } // namespace
 } // namespace pelmora::test

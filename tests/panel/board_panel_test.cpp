@@ -3,9 +3,11 @@
 #include "res/resource_paths.h"
 #include "session_fixture.h"
 #include "ui/scripted_prompter.h"
+#include "ui/svg_picture.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -181,6 +183,57 @@ TEST_F(Panel, RowsReceivedAreTracedAndKept)
     EXPECT_EQ(traces.lines,
               std::vector<std::string>{
                   "CPelmoraDlg::ChipRowsRcvd 00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d fe ff \n\n"});
+}
+
+// Counts the paints a widget gets.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(Panel, AStatusTextIsRepaintedOnlyWhenItChanges)
+{
+    constexpr int kBandText = 1093;
+    panel.show();
+    QCoreApplication::processEvents();
+    PaintCounter counter(*panel.widget(kBandText));
+    ADRecord record{};
+    record[9] = 0x0105;
+    for (int tick = 0; tick < 3; ++tick) {
+        panel.ADValuesRcvd(record);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(text(kBandText), "5");
+    EXPECT_EQ(counter.paints, 1);
+    record[9] = 0x0106;
+    panel.ADValuesRcvd(record);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 2);
+    // The block diagram under the text is copied from its one rendering.
+    EXPECT_EQ(panel.findChild<SvgPicture*>()->renderCount(), 1);
+}
+
+TEST_F(Panel, OldReadoutsAreGreyedUntilTheNextRecord)
+{
+    constexpr int kBandText = 1093;
+    panel.ADValuesOld();
+    EXPECT_FALSE(panel.widget(kBandText)->isEnabled());
+    EXPECT_FALSE(panel.widget(1091)->isEnabled());
+    EXPECT_EQ(text(panel_id::kReadoutAgeLine), "No record yet");
+    panel.ADValuesRcvd(ADRecord{});
+    EXPECT_TRUE(panel.widget(kBandText)->isEnabled());
+    EXPECT_TRUE(panel.widget(1091)->isEnabled());
+    EXPECT_EQ(text(panel_id::kReadoutAgeLine), "");
+    panel.ADValuesOld();
+    EXPECT_TRUE(text(panel_id::kReadoutAgeLine).startsWith("Last record "));
 }
 
 } // namespace

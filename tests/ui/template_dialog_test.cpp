@@ -1,4 +1,5 @@
 #include "ui/icon_view.h"
+#include "ui/svg_picture.h"
 #include "ui/template_dialog.h"
 #include "ui/trackbar.h"
 
@@ -106,7 +107,7 @@ TEST(TemplateDialog, ControlsSitAtTheirRectanglesWithTheirTypes)
         {11, &QRadioButton::staticMetaObject, {67, 138, 45, 16}},
         {7, &QGroupBox::staticMetaObject, {7, 178, 90, 33}},
         {8, &QProgressBar::staticMetaObject, {195, 81, 12, 97}},
-        {9, &QSvgWidget::staticMetaObject, {210, 178, 60, 33}},
+        {9, &SvgPicture::staticMetaObject, {210, 178, 60, 33}},
         {14, &IconView::staticMetaObject, {255, 162, 32, 32}}, // natural icon size
         {15, &QWidget::staticMetaObject, {105, 178, 30, 17}},  // stand-in without a factory
     };

@@ -3,6 +3,8 @@
 #include "res/resource_paths.h"
 #include "ui/template_dialog.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
 
@@ -158,6 +160,58 @@ TEST_F(LedOnWindow, NarrowControlCutsTheLamp)
     // The face spans x 4 .. 10 of the square; the cut leaves the frame's right edge off.
     EXPECT_EQ(shown.pixel(10 + 7, 10 + 7), qRgb(0, 255, 0));
     EXPECT_EQ(shown.pixel(10 + 15, 10 + 7), kBackground);
+}
+
+TEST(Led, StaysCrispAtTwiceTheDevicePixelRatio)
+{
+    const QImage strip = QImage(QString::fromLatin1(res::kLedStrip)).convertToFormat(QImage::Format_RGB32);
+    CLed led;
+    led.resize(16, 16);
+    const Look look{LedColor::Green, LedMode::On, LedShape::Round};
+    const QRect cell = CLed::sourceCell(look.colour, look.mode, look.shape);
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2);
+    image.fill(kBackground);
+    QPainter painter(&image);
+    led.DrawLed(painter, look.colour, look.mode, look.shape);
+    painter.end();
+    // Every strip pixel becomes a 2 x 2 block of exactly its colour: no blur.
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const QRgb source = strip.pixel(cell.x() + x / 2, cell.y() + y / 2);
+            EXPECT_EQ(image.pixel(x, y), source == kMagenta ? kBackground : source) << x << "," << y;
+        }
+    }
+}
+
+// Counts the paints a widget gets.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(LedOnWindow, RepaintsOnlyWhenTheLookChanges)
+{
+    window.show();
+    QApplication::processEvents();
+    PaintCounter counter(*led);
+    led->SetLed(LedColor::Blue, LedMode::On, LedShape::Round);
+    EXPECT_EQ(counter.paints, 0) << "a change is painted later, not at once";
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 1);
+    for (int tick = 0; tick < 5; ++tick) {
+        led->SetLed(LedColor::Blue, LedMode::On, LedShape::Round);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(counter.paints, 1);
 }
 
 TEST(LedFactory, PlacesLampsByIdInATemplate)

@@ -139,9 +139,4 @@ void BarePanels::tick(double nowMs)
     m_windows->tx.tick(nowMs, m_windows->lamps);
 }
 
-QList<QWidget*> BarePanels::panels() const
-{
-    return {m_windows->rx.window.get(), m_windows->tx.window.get()};
-}
-
 } // namespace pelmora::bench

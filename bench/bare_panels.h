@@ -1,10 +1,6 @@
 #pragma once
 
-#include <QList>
-
 #include <memory>
-
-class QWidget;
 
 namespace pelmora::bench {
 
@@ -20,7 +16,6 @@ public:
     void show();
     // One poll tick's display update on both panels, at `nowMs` of the run.
     void tick(double nowMs);
-    [[nodiscard]] QList<QWidget*> panels() const;
 
 private:
     struct Windows;

@@ -30,10 +30,10 @@ void BM_PelmoraFirstPaint(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer started;
         started.start();
+        PaintWatch watch;
         SteadyClock clock;
         PelmoraWindows windows(clock);
-        windows.start(); // creates the panels; they paint in the event loop only
-        PaintWatch watch(windows.panels());
+        windows.start();
         untilPainted(watch);
         state.SetIterationTime(static_cast<double>(started.nsecsElapsed()) / 1e9);
         windows.checkQuiet();
@@ -46,9 +46,9 @@ void BM_BareQtFirstPaint(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer started;
         started.start();
+        PaintWatch watch;
         BarePanels panels;
         panels.show();
-        PaintWatch watch(panels.panels());
         untilPainted(watch);
         state.SetIterationTime(static_cast<double>(started.nsecsElapsed()) / 1e9);
     }

@@ -55,7 +55,7 @@ void BM_PelmoraPollTick(benchmark::State& state)
     PelmoraWindows windows(clock);
     windows.start();
     QApplication::processEvents(); // the start-up Refresh and first paint
-    PaintWatch watch(windows.panels());
+    PaintWatch watch;
     for (auto _ : state)
         pelmoraTick(windows, clock);
     windows.checkQuiet();
@@ -68,7 +68,7 @@ void BM_BareQtTick(benchmark::State& state)
     BarePanels panels;
     panels.show();
     QApplication::processEvents();
-    PaintWatch watch(panels.panels());
+    PaintWatch watch;
     double nowMs = 0;
     for (auto _ : state)
         bareQtTick(panels, nowMs += kTickMs);

@@ -1,5 +1,6 @@
 #include "paint_watch.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
 
@@ -7,11 +8,10 @@
 
 namespace pelmora::bench {
 
-PaintWatch::PaintWatch(const QList<QWidget*>& windows) : m_windows(windows)
+PaintWatch::PaintWatch()
 {
     m_clock.start();
-    for (QWidget* window : m_windows)
-        window->installEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 double PaintWatch::lastFirstPaintMs() const
@@ -23,9 +23,13 @@ double PaintWatch::lastFirstPaintMs() const
 bool PaintWatch::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint) {
-        ++m_paints;
-        if (!m_firstPaintMs.contains(watched))
-            m_firstPaintMs.insert(watched, static_cast<double>(m_clock.nsecsElapsed()) / 1e6);
+        const auto* window = qobject_cast<QWidget*>(watched);
+        if (window && window->isWindow() &&
+            (window->windowTitle() == u"Rx Controls" || window->windowTitle() == u"Tx Controls")) {
+            ++m_paints;
+            if (!m_firstPaintMs.contains(watched))
+                m_firstPaintMs.insert(watched, static_cast<double>(m_clock.nsecsElapsed()) / 1e6);
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -2,21 +2,20 @@
 
 #include <QElapsedTimer>
 #include <QHash>
-#include <QList>
 #include <QObject>
-
-class QWidget;
 
 namespace pelmora::bench {
 
-// Counts the paints of some windows and notes when each was first painted,
-// in milliseconds from the watch's creation.
+// Counts the paints of the two panel windows ("Rx Controls", "Tx Controls")
+// of the program or of the yardstick, and notes when each was first painted,
+// in milliseconds from the watch's creation. Watches the whole application,
+// so it may be made before the panels are.
 class PaintWatch final : public QObject {
 public:
-    explicit PaintWatch(const QList<QWidget*>& windows);
+    PaintWatch();
 
-    [[nodiscard]] bool allPainted() const { return m_firstPaintMs.size() == m_windows.size(); }
-    // The first paint of the last window to be painted.
+    [[nodiscard]] bool allPainted() const { return m_firstPaintMs.size() == 2; }
+    // The first paint of the last panel to be painted.
     [[nodiscard]] double lastFirstPaintMs() const;
     [[nodiscard]] long long paints() const { return m_paints; }
 
@@ -24,7 +23,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QList<QWidget*> m_windows;
     QElapsedTimer m_clock;
     QHash<QObject*, double> m_firstPaintMs;
     long long m_paints = 0;

@@ -32,11 +32,6 @@ void PelmoraWindows::tick()
     m_dlg->OnTimer();
 }
 
-QList<QWidget*> PelmoraWindows::panels() const
-{
-    return {m_dlg->m_pRxCtrlDlg, m_dlg->m_pTxCtrlDlg};
-}
-
 void PelmoraWindows::checkQuiet() const
 {
     if (!m_prompter.asked().empty())

@@ -3,11 +3,7 @@
 #include "link/sinks.h"
 #include "ui/scripted_prompter.h"
 
-#include <QList>
-
 #include <memory>
-
-class QWidget;
 
 namespace pelmora {
 class CPelmoraDlg;
@@ -31,7 +27,6 @@ public:
     // shown, identities read, Refresh posted.
     void start();
     void tick();
-    [[nodiscard]] QList<QWidget*> panels() const;
     // Throws if any message box was shown.
     void checkQuiet() const;
 

@@ -1,6 +1,7 @@
 #include "board_commands.h"
 
 #include "board_results.h"
+#include "chip/chip_fields.h"
 #include "emu/virtual_backend.h"
 #include "field_commands.h"
 #include "link/code_page.h"
@@ -9,6 +10,7 @@
 #include "link/records.h"
 #include "link/sinks.h"
 #include "link/text_format.h"
+#include "profile_commands.h"
 #include "session/session_resources.h"
 #include "session/stream_sinks.h"
 
@@ -189,6 +191,14 @@ constexpr std::array kCommands{
     Command{"defaults",
             "Print a factory default image (gen2 or gen3) as write takes it (no controller needed)",
             CommandArguments::BoardAndGeneration, false, nullptr, defaults},
+    Command{"profile",
+            "Save a board's (rx, tx) or the kit's settings to a JSON file, or load them back; loading checks "
+            "the whole file first and sends rows and band flag as a panel's commit, receiver first",
+            CommandArguments::ActionBoardAndFile, false, runProfile},
+    Command{"diff",
+            "Show field by field where the chip differs from a reference: gen2, gen3, a profile, or the "
+            "board's factory image",
+            CommandArguments::BoardAndReference, false, runDiff},
 };
 
 } // namespace
@@ -214,7 +224,7 @@ std::string_view boardName(ChipType chip)
 
 std::string_view controllerName(ChipType chip)
 {
-    return chip == eCT_RX ? "receiver" : "transmitter";
+    return chipName(chip);
 }
 
 } // namespace pelmora::cli

@@ -3,6 +3,8 @@
 #include "chip/register_image.h"
 #include "field_args.h"
 #include "link/protocol.h"
+#include "chip/board_profile.h"
+#include "chip/register_diff.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +32,10 @@ struct CommandArgs {
     ChannelChoice channel;                              // channel
     bool bothBoards = false;                            // channel both
     BoardGeneration generation = BoardGeneration::Gen2; // defaults
+    bool profileLoad = false;                           // profile: load, else save
+    std::string file;                                   // profile
+    KitProfile profile;                                 // profile load, checked before anything is opened
+    RegisterReference reference;                        // diff
 };
 
 // What a command works with. The controllers are detected and its board is
@@ -57,6 +63,8 @@ enum class CommandArguments {
     BoardAndAssignments, // rx or tx, then FIELD=VALUE ...
     BoardsAndChannel,    // rx, tx or both, then a plan and an index
     BoardAndGeneration,  // rx or tx, then gen2 or gen3
+    ActionBoardAndFile,  // save or load, rx, tx or kit, then a file
+    BoardAndReference,   // rx or tx, then maybe gen2, gen3 or a profile
 };
 
 struct Command {

@@ -6,6 +6,7 @@
 #include "link/controller_session.h"
 #include "link/discovery_report.h"
 #include "link/text_format.h"
+#include "profile_commands.h"
 #include "row_bytes.h"
 #include "session/session_options.h"
 #include "session/session_resources.h"
@@ -25,15 +26,17 @@ constexpr const char* kPrefix = "pelmora-cli: ";
 // The command arguments as the parser leaves them; only one command runs.
 struct CommandLine {
     std::string board;
+    std::string action; // profile: save or load
     std::vector<std::string> rowArgs;
     std::optional<std::uint8_t> autoBand;
-    std::vector<std::string> words; // hex bytes, assignments, or plan and index
+    std::vector<std::string> words; // hex bytes, assignments, plan and index, a file or a reference
 };
 
 struct Words {
     const char* name;
     const char* description;
     std::size_t count; // 0: one or more
+    bool required = true;
 };
 
 // The words after the board, by the command's arguments.
@@ -48,6 +51,13 @@ std::optional<Words> wordsOf(CommandArguments arguments)
         return Words{"plan-and-index", "PLAN (wigig, 11aj, 540, 500) and the channel's INDEX in its list", 2};
     case CommandArguments::BoardAndGeneration:
         return Words{"generation", "gen2 or gen3: the board generation whose image to print", 1};
+    case CommandArguments::ActionBoardAndFile:
+        return Words{"file", "The profile's JSON file", 1};
+    case CommandArguments::BoardAndReference:
+        return Words{"reference",
+                     "gen2 or gen3 (a generation's default image) or a profile file; the board's factory "
+                     "image when left out",
+                     1, false};
     default:
         return std::nullopt;
     }
@@ -73,7 +83,14 @@ CLI::App* addCommand(CLI::App& app, const Command& command, CommandLine& line)
     addOptionHelp(app, *sub, command.offline == nullptr);
     if (command.arguments == CommandArguments::None)
         return sub;
-    if (command.arguments == CommandArguments::BoardsAndChannel)
+    if (command.arguments == CommandArguments::ActionBoardAndFile) {
+        sub->add_option("action", line.action, "save or load")
+            ->required()
+            ->check(CLI::IsMember({"save", "load"}));
+        sub->add_option("board", line.board, "rx (receiver), tx (transmitter) or kit (both)")
+            ->required()
+            ->check(CLI::IsMember({"rx", "tx", "kit"}));
+    } else if (command.arguments == CommandArguments::BoardsAndChannel)
         sub->add_option("board", line.board, "rx (receiver), tx (transmitter) or both")
             ->required()
             ->check(CLI::IsMember({"rx", "tx", "both"}));
@@ -82,7 +99,8 @@ CLI::App* addCommand(CLI::App& app, const Command& command, CommandLine& line)
             ->required()
             ->check(CLI::IsMember({"rx", "tx"}));
     if (const auto words = wordsOf(command.arguments)) {
-        CLI::Option* option = sub->add_option(words->name, line.words, words->description)->required();
+        CLI::Option* option =
+            sub->add_option(words->name, line.words, words->description)->required(words->required);
         if (words->count > 0)
             option->expected(static_cast<int>(words->count));
     }
@@ -145,6 +163,13 @@ emu::Result<CommandArgs> checkArgs(const Command& command, const CommandLine& li
             return {std::nullopt, channel.error};
         args.channel = *channel.value;
     }
+    if (command.arguments == CommandArguments::ActionBoardAndFile)
+        if (std::string problem = prepareProfile(args, line.action, line.board, line.words.at(0));
+            !problem.empty())
+            return {std::nullopt, problem};
+    if (command.arguments == CommandArguments::BoardAndReference)
+        if (std::string problem = prepareDiff(args, line.words); !problem.empty())
+            return {std::nullopt, problem};
     return {args, {}};
 }
 

@@ -1,8 +1,7 @@
 #include "field_args.h"
 
 #include "chip/channel_plans.h"
-#include "chip/rx_register_fields.h"
-#include "chip/tx_register_fields.h"
+#include "chip/chip_fields.h"
 
 #include <algorithm>
 #include <charconv>
@@ -43,9 +42,7 @@ constexpr PlanName kPlanNames[] = {
 
 const std::vector<NamedField>& boardFields(ChipType chip)
 {
-    static const std::vector<NamedField> rx = namedFields(rxFieldTable());
-    static const std::vector<NamedField> tx = namedFields(txFieldTable());
-    return chip == eCT_RX ? rx : tx;
+    return chipFields(chip);
 }
 
 emu::Result<std::vector<FieldAssignment>> parseAssignments(ChipType chip, std::span<const std::string> words)

@@ -3,6 +3,7 @@
 #include "board_results.h"
 #include "chip/analog_readout.h"
 #include "chip/channel_plans.h"
+#include "chip_state.h"
 #include "field_args.h"
 #include "link/controller_session.h"
 #include "session/stream_sinks.h"
@@ -21,14 +22,10 @@ struct ChipRows {
 // (the command set has said why).
 std::optional<ChipRows> readChip(CommandRun& run, ChipType chip)
 {
-    const std::size_t failures = run.messages.shown().size();
-    const BoardResults results = collect(run, chip, [&] { run.session.ReadRows(chip); });
-    if (!results.rows)
+    const std::optional<ChipState> state = readChipState(run, chip);
+    if (!state)
         return std::nullopt;
-    const std::uint16_t autoBand = run.session.getAutoSynthBand(chip);
-    if (run.messages.shown().size() != failures)
-        return std::nullopt;
-    return ChipRows{decodeFields(chip, *results.rows), static_cast<std::uint8_t>(autoBand != 0 ? 1 : 0)};
+    return ChipRows{decodeFields(chip, state->rows), state->autoBand};
 }
 
 void assign(ChipType chip, ChipRows& chipRows, const FieldAssignment& assignment)
@@ -43,11 +40,9 @@ void assign(ChipType chip, ChipRows& chipRows, const FieldAssignment& assignment
     chipRows.values[static_cast<std::size_t>(field - fields.begin())] = assignment.value;
 }
 
-// Rows, then the flag: what a panel's commit sends.
 void sendChip(CommandRun& run, ChipType chip, const ChipRows& chipRows)
 {
-    run.session.SendRows(chip, encodeFields(chip, chipRows.values));
-    run.session.setAutoSynthBand(chip, chipRows.autoBand);
+    sendChipState(run, chip, {encodeFields(chip, chipRows.values), chipRows.autoBand});
 }
 
 } // namespace

@@ -1,0 +1,163 @@
+#include "profile_commands.h"
+
+#include "chip_state.h"
+#include "link/controller_session.h"
+#include "session/stream_sinks.h"
+
+#include <algorithm>
+#include <iomanip>
+#include <sstream>
+
+namespace pelmora::cli {
+namespace {
+
+// Whether a profile command works on this board: its own, or both for the kit.
+bool wanted(const CommandArgs& args, ChipType chip)
+{
+    return args.bothBoards || chip == args.chip;
+}
+
+BoardProfile& boardOf(KitProfile& profile, ChipType chip)
+{
+    return chip == eCT_RX ? profile.rx : profile.tx;
+}
+
+void labelMessages(CommandRun& run, ChipType chip)
+{
+    if (run.args.bothBoards)
+        run.messages.setBoard(std::string(boardName(chip)));
+}
+
+CommandOutput saveProfile(CommandRun& run)
+{
+    KitProfile profile;
+    for (BoardProfile* board : {&profile.rx, &profile.tx}) {
+        if (!wanted(run.args, board->chip))
+            continue;
+        labelMessages(run, board->chip);
+        run.session.ReadSerialNumber(board->chip);
+        const std::optional<ChipState> state = readChipState(run, board->chip);
+        run.messages.setBoard({});
+        if (!state)
+            return {};
+        *board = {board->chip, run.session.serialText(board->chip), state->rows, state->autoBand};
+    }
+    const std::string text =
+        run.args.bothBoards ? kitProfileText(profile) : boardProfileText(boardOf(profile, run.args.chip));
+    if (std::string problem = writeProfileFile(run.args.file, text); !problem.empty())
+        run.messages.show(problem);
+    return {};
+}
+
+// Receiver first; a board whose sending failed stops the kit there.
+CommandOutput loadProfile(CommandRun& run)
+{
+    for (const BoardProfile* board : {&run.args.profile.rx, &run.args.profile.tx}) {
+        if (!wanted(run.args, board->chip))
+            continue;
+        labelMessages(run, board->chip);
+        sendChipState(run, board->chip, {board->rows, board->autoBand});
+        run.messages.setBoard({});
+        if (!run.messages.shown().empty())
+            return {};
+    }
+    return {};
+}
+
+std::string tableLine(const std::string& field, const std::string& value, const std::string& reference,
+                      const std::string& rows)
+{
+    std::ostringstream line;
+    line << std::left << std::setw(16) << field << std::right << std::setw(6) << value << std::setw(11)
+         << reference << "  " << rows;
+    std::string text = line.str();
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+} // namespace
+
+std::string prepareProfile(CommandArgs& args, const std::string& action, const std::string& board,
+                           const std::string& file)
+{
+    args.bothBoards = board == "kit";
+    args.profileLoad = action == "load";
+    args.file = file;
+    if (!args.profileLoad)
+        return {};
+    const ProfileOutcome<std::string> text = readProfileFile(file);
+    if (!text.profile)
+        return text.problem;
+    std::string problem;
+    if (args.bothBoards) {
+        ProfileOutcome<KitProfile> kit = parseKitProfile(*text.profile);
+        if (kit.profile)
+            args.profile = *kit.profile;
+        problem = kit.problem;
+    } else {
+        ProfileOutcome<BoardProfile> one = parseBoardProfile(*text.profile, args.chip);
+        if (one.profile)
+            boardOf(args.profile, args.chip) = *one.profile;
+        problem = one.problem;
+    }
+    return problem.empty() ? problem : file + ": " + problem;
+}
+
+CommandOutput runProfile(CommandRun& run)
+{
+    CommandOutput output = run.args.profileLoad ? loadProfile(run) : saveProfile(run);
+    output.json["file"] = run.args.file;
+    if (run.args.bothBoards)
+        output.json["board"] = "kit";
+    return output;
+}
+
+std::string prepareDiff(CommandArgs& args, const std::vector<std::string>& words)
+{
+    const std::string word = words.empty() ? std::string() : words.front();
+    if (word.empty()) {
+        args.reference = factoryReference(args.chip);
+    } else if (word == "gen2" || word == "gen3") {
+        args.reference =
+            generationReference(args.chip, word == "gen2" ? BoardGeneration::Gen2 : BoardGeneration::Gen3);
+    } else if (!std::filesystem::exists(word)) {
+        return "'" + word + "' is neither gen2, gen3 nor a profile file";
+    } else {
+        const ProfileOutcome<std::string> text = readProfileFile(word);
+        if (!text.profile)
+            return text.problem;
+        const ProfileOutcome<BoardProfile> profile = parseBoardProfile(*text.profile, args.chip);
+        if (!profile.profile)
+            return word + ": " + profile.problem;
+        args.reference = profileReference(*profile.profile, word);
+    }
+    return {};
+}
+
+CommandOutput runDiff(CommandRun& run)
+{
+    const std::optional<ChipState> state = readChipState(run, run.args.chip);
+    if (!state)
+        return {};
+    const RegisterReference& reference = run.args.reference;
+    const std::vector<FieldDifference> differences =
+        registerDiff(run.args.chip, state->rows, state->autoBand, reference);
+    CommandOutput output;
+    output.json["reference"] = reference.name;
+    output.json["differences"] = nlohmann::json::array();
+    if (differences.empty())
+        output.lines.push_back("no differences from the " + reference.name);
+    else
+        output.lines.push_back(tableLine("field", "value", "reference", "rows"));
+    for (const FieldDifference& difference : differences) {
+        output.lines.push_back(tableLine(difference.field, std::to_string(difference.value),
+                                         std::to_string(difference.reference), rowsText(difference)));
+        output.json["differences"].push_back({{"field", difference.field},
+                                              {"value", difference.value},
+                                              {"reference", difference.reference},
+                                              {"rows", difference.rows}});
+    }
+    return output;
+}
+
+} // namespace pelmora::cli

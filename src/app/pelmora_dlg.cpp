@@ -1,7 +1,10 @@
 #include "pelmora_dlg.h"
 
 #include "about_dlg.h"
+#include "kit_profile_menu.h"
 #include "panel/monitor_dlg.h"
+#include "panel/panel_menu.h"
+#include "panel/profile_files.h"
 #include "res/resource_paths.h"
 #include "session/version.h"
 #include "rx/rx_ctrl_dlg.h"
@@ -102,6 +105,15 @@ void CPelmoraDlg::InitSession()
     m_session.setListener(eCT_TX, m_txRoute.get());
     if (m_env.engineering)
         offerEngineeringControls();
+    installProfileMenus();
+}
+
+void CPelmoraDlg::installProfileMenus()
+{
+    m_profiles = std::make_unique<ProfileFiles>(m_env.files ? *m_env.files : m_qtFiles, m_env.prompter);
+    installPanelMenu(*m_pRxCtrlDlg, *m_profiles);
+    installPanelMenu(*m_pTxCtrlDlg, *m_profiles);
+    m_kitProfileMenu = std::make_unique<KitProfileMenu>(*m_pRxCtrlDlg, *m_pTxCtrlDlg, *m_profiles, this);
 }
 
 // The buttons the panels' dialogs define hidden and disabled, and the
@@ -291,6 +303,7 @@ void CPelmoraDlg::contextMenuEvent(QContextMenuEvent* event)
     menu.addAction(QStringLiteral("&About Pelmora..."), this, &CPelmoraDlg::showAbout);
     if (m_env.engineering)
         menu.addAction(QStringLiteral("&Monitor"), this, &CPelmoraDlg::showMonitor);
+    m_kitProfileMenu->addTo(menu, m_session.present(eCT_RX) && m_session.present(eCT_TX));
     menu.exec(event->globalPos());
 }
 

@@ -4,6 +4,7 @@
 #include "panel/panel_host.h"
 #include "panel_route.h"
 #include "prompter_message_sink.h"
+#include "ui/qt_file_chooser.h"
 #include "ui/template_dialog.h"
 #include "videolib/morvane_api.h"
 
@@ -15,6 +16,8 @@
 namespace pelmora {
 
 class Clock;
+class KitProfileMenu;
+class ProfileFiles;
 class HidBackend;
 class MonitorDlg;
 class Prompter;
@@ -44,6 +47,8 @@ public:
         VideoSkewTransport* videoSkews = nullptr;
         // --rx-serial, --tx-serial: which kit's boards to use.
         ControllerChoice choice{};
+        // Every file dialog (profiles) goes through it; null: Qt's file dialogs.
+        FileChooser* files = nullptr;
     };
 
     static constexpr int kAboutCommand = 16;
@@ -111,6 +116,7 @@ private:
     void offerEngineeringControls();
     [[nodiscard]] std::string discoveryFindingsText() const;
     void showDiscoveryNote();
+    void installProfileMenus();
     void showAbout();
 
     Environment m_env;
@@ -124,6 +130,9 @@ private:
     QString m_boardNews[2]; // receiver, transmitter
     // Polls wait while a Refresh waits for its panels' first paint.
     int m_refreshesWaiting = 0;
+    QtFileChooser m_qtFiles;
+    std::unique_ptr<ProfileFiles> m_profiles;
+    std::unique_ptr<KitProfileMenu> m_kitProfileMenu;
 };
 
 } // namespace pelmora

@@ -45,7 +45,7 @@ void BoardPanel::ChipRowsRcvd(const RowImage& rows)
     }
     if (m_bReadingBack)
         return;
-    MapRowsToRegs();
+    MapRowsToRegs(m_receivedImage);
     ShowFields();
 }
 
@@ -73,6 +73,7 @@ void BoardPanel::ADValuesOld()
 
 void BoardPanel::SerialNumberRcvd(const SerialNumberRecord& record)
 {
+    m_serial = serialTextOf(record);
     control<QLabel>(panel_id::kHardwareLine)->setText(QString::fromStdString("HW " + hardwareIdText(record)));
 }
 
@@ -135,7 +136,7 @@ void BoardPanel::readBack()
     m_bReadingBack = false;
     if (!rowsRead || !dirtyRead || !autoBand)
         return;
-    MapRowsToRegs();
+    MapRowsToRegs(m_receivedImage);
     ShowFields();
     setRadioChecked(panel_id::kOverride, *autoBand == 0);
     OnOverride();

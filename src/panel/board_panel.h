@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chip/board_profile.h"
 #include "link/protocol.h"
 #include "panel/panel_host.h"
 #include "panel/panel_settings.h"
@@ -11,6 +12,8 @@
 
 #include <QString>
 
+#include <span>
+#include <string>
 #include <vector>
 
 namespace pelmora {
@@ -85,6 +88,12 @@ public:
     void selectSynthFreqEntry(int index);
     void OnSynthFreqListChanged();
 
+    // The panel's settings as a profile keeps them: the rows it last sent,
+    // its band flag and the board's serial number.
+    [[nodiscard]] BoardProfile profile() const;
+    // Sends a checked profile as a commit does, rows then flag, and shows it.
+    void loadProfile(const BoardProfile& profile);
+
     void setAgcUpdate(StatusDisplay::AgcUpdate agcUpdate) { m_status.setAgcUpdate(std::move(agcUpdate)); }
 
     // The board's controller is gone: every window opened from the panel
@@ -100,8 +109,8 @@ protected:
 
     // Packs the field block into the send image.
     virtual void MapRegsToRows() = 0;
-    // Unpacks the received image into the field block.
-    virtual void MapRowsToRegs() = 0;
+    // Unpacks rows 0 .. 14 (a received image, or a profile's rows) into the field block.
+    virtual void MapRowsToRegs(std::span<const std::uint8_t> rows) = 0;
     // The power control from the power-down bits.
     virtual void showPower() = 0;
 
@@ -164,6 +173,7 @@ private:
     RowImage m_receivedImage{};
     bool m_bReadingBack = false;
     bool m_bBoardLost = false;
+    std::string m_serial;
     std::vector<PanelSetting> m_settings;
     SynthFields m_synth{};
     StatusDisplay m_status;

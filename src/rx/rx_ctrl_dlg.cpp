@@ -68,9 +68,9 @@ void RxCtrlDlg::MapRegsToRows()
     pelmora::MapRegsToRows(m_fields, m_sendImage, m_traces);
 }
 
-void RxCtrlDlg::MapRowsToRegs()
+void RxCtrlDlg::MapRowsToRegs(std::span<const std::uint8_t> rows)
 {
-    pelmora::MapRowsToRegs(receivedImage(), m_fields);
+    pelmora::MapRowsToRegs(rows, m_fields);
 }
 
 void RxCtrlDlg::showPower()

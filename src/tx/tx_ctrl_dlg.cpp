@@ -41,9 +41,9 @@ void TxCtrlDlg::MapRegsToRows()
     pelmora::MapRegsToRows(m_fields, m_sendImage);
 }
 
-void TxCtrlDlg::MapRowsToRegs()
+void TxCtrlDlg::MapRowsToRegs(std::span<const std::uint8_t> rows)
 {
-    pelmora::MapRowsToRegs(receivedImage(), m_fields);
+    pelmora::MapRowsToRegs(rows, m_fields);
 }
 
 // "Auto" is left as it is.

@@ -28,7 +28,7 @@ public:
 
 protected:
     void MapRegsToRows() override;
-    void MapRowsToRegs() override;
+    void MapRowsToRegs(std::span<const std::uint8_t> rows) override;
     void showPower() override;
     void onCommand(int id) override;
 

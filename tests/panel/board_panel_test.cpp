@@ -63,7 +63,7 @@ public:
 
 protected:
     void MapRegsToRows() override {}
-    void MapRowsToRegs() override {}
+    void MapRowsToRegs(std::span<const std::uint8_t>) override {}
     void showPower() override {}
 
 private:

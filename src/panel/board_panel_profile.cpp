@@ -1,0 +1,25 @@
+// Profiles: the panel's settings out to a file and back.
+#include "board_panel.h"
+
+namespace pelmora {
+
+BoardProfile BoardPanel::profile() const
+{
+    return {m_chip, m_serial, m_sendImage, *m_synth.autoBand};
+}
+
+// The chip gets the profile's rows exactly, spare bits too; the controls
+// then show them as a read-back would.
+void BoardPanel::loadProfile(const BoardProfile& profile)
+{
+    m_pMainDlg->SendRows(m_chip, profile.rows);
+    m_pMainDlg->setAutoSynthBand(m_chip, profile.autoBand);
+    MapRowsToRegs(profile.rows);
+    ShowFields();
+    *m_synth.autoBand = profile.autoBand;
+    showAutoBand(profile.autoBand != 0);
+    m_sendImage = profile.rows;
+    setSaveReloadEnabled(true);
+}
+
+} // namespace pelmora

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace pelmora {
+
+class BoardPanel;
+class ProfileFiles;
+
+// The panel's context menu: "Save Profile...", "Load Profile..." and
+// "Register Diff...". The actions belong to the panel, so they go with it.
+void installPanelMenu(BoardPanel& panel, ProfileFiles& profiles);
+
+} // namespace pelmora

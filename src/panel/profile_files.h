@@ -1,0 +1,53 @@
+#pragma once
+
+#include "chip/board_profile.h"
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace pelmora {
+
+class BoardPanel;
+class FileChooser;
+class Prompter;
+
+// Profiles as the panels' and the main window's menus offer them: the file
+// dialogs open in the last folder used, a profile is checked whole before
+// anything is sent, and every problem is told in a message that names it.
+class ProfileFiles {
+public:
+    ProfileFiles(FileChooser& chooser, Prompter& prompter) : m_chooser(chooser), m_prompter(prompter) {}
+
+    void saveBoard(BoardPanel& panel);
+    void loadBoard(BoardPanel& panel);
+    // Both boards; the receiver is loaded first.
+    void saveKit(BoardPanel& rx, BoardPanel& tx, QWidget* parent);
+    void loadKit(BoardPanel& rx, BoardPanel& tx, QWidget* parent);
+
+    struct Chosen {
+        QString file;
+        BoardProfile profile;
+    };
+    // A board profile the user chooses, checked; nothing when the user
+    // cancels or it is refused (the user has been told why).
+    [[nodiscard]] std::optional<Chosen> chooseBoardProfile(QWidget* parent, ChipType chip,
+                                                           const QString& caption);
+
+private:
+    struct ChosenText {
+        QString file;
+        std::string text;
+    };
+    // The file chosen and its text; nothing when cancelled or unreadable.
+    [[nodiscard]] std::optional<ChosenText> chooseAndRead(QWidget* parent, const QString& caption);
+    void save(QWidget* parent, const QString& caption, const std::string& text);
+    void refuse(QWidget* parent, const std::string& problem);
+
+    FileChooser& m_chooser;
+    Prompter& m_prompter;
+};
+
+} // namespace pelmora

@@ -1,0 +1,283 @@
+#include "panel/register_diff_dlg.h"
+#include "panel_bench.h"
+
+#include "link/text_format.h"
+#include "rx/rx_panel_template.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+
+namespace pelmora::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr int kRxIfAttenList = 1045;
+constexpr int kTxFmOn = 1073;
+
+std::filesystem::path uniqueFolder()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("pelmora-profiles-") + std::to_string(::getpid()) + "-" + info->name();
+    std::ranges::replace(name, '/', '-');
+    return std::filesystem::temp_directory_path() / name;
+}
+
+// The panels and main window on virtual boards, with the files a user would
+// choose scripted and the settings kept in a folder of the test's own.
+class ProfileMenus : public ::testing::Test {
+protected:
+    ProfileMenus() : folder(uniqueFolder())
+    {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "settings");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString((folder / "settings").string()));
+        b = std::make_unique<PanelBench>();
+    }
+    ~ProfileMenus() override { std::filesystem::remove_all(folder); }
+
+    QString file(const std::string& name) const { return QString::fromStdString((folder / name).string()); }
+
+    static void trigger(const QList<QAction*>& actions, const QString& text)
+    {
+        for (QAction* action : actions)
+            if (action->text() == text)
+                return action->trigger();
+        FAIL() << "no entry " << text.toStdString();
+    }
+    void onPanel(BoardPanel& panel, const QString& text) { trigger(panel.actions(), text); }
+    void onMainWindow(const QString& text) { trigger(b->dlg->findChildren<QAction*>(), text); }
+
+    void saveFrom(BoardPanel& panel, const std::string& name)
+    {
+        b->files.script(file(name));
+        onPanel(panel, QStringLiteral("Save Profile..."));
+    }
+    void loadInto(BoardPanel& panel, const std::string& name)
+    {
+        b->files.script(file(name));
+        onPanel(panel, QStringLiteral("Load Profile..."));
+    }
+
+    nlohmann::json read(const std::string& name) const
+    {
+        return nlohmann::json::parse(std::ifstream(folder / name));
+    }
+    void write(const std::string& name, const nlohmann::json& document) const
+    {
+        std::ofstream(folder / name) << document.dump(2);
+    }
+    QString lastMessage() const
+    {
+        return b->prompter.asked().empty() ? QString() : b->prompter.asked().back().text;
+    }
+
+    const std::filesystem::path folder;
+    std::unique_ptr<PanelBench> b;
+};
+
+TEST_F(ProfileMenus, ASavedProfileLoadedAfterOtherChangesBringsBackTheSameRowsAndFlag)
+{
+    b->choose(b->rx(), kRxIfAttenList, 9);
+    b->click(b->rx(), panel_id::kOverride);
+    const std::string saved = spacedHex(b->rx().sendImage());
+    (void)b->writes();
+    saveFrom(b->rx(), "rx.json");
+    EXPECT_TRUE(b->writes().empty()); // saving reads nothing and sends nothing
+    EXPECT_EQ(read("rx.json")["rows"], saved);
+    EXPECT_EQ(read("rx.json")["autoBand"], 0);
+    EXPECT_EQ(read("rx.json")["serial"], "RX10231");
+
+    b->choose(b->rx(), kRxIfAttenList, 2);
+    b->click(b->rx(), kRxPanelTraits.ids.normalRadio);
+    (void)b->writes();
+
+    loadInto(b->rx(), "rx.json");
+    EXPECT_EQ(b->writes(), (Lines{"rx rows " + saved, "rx auto 0"}));
+    EXPECT_EQ(b->rx().control<QComboBox>(kRxIfAttenList)->currentIndex(), 9);
+    EXPECT_TRUE(b->rx().control<QRadioButton>(panel_id::kOverride)->isChecked());
+    EXPECT_TRUE(b->rx().control<QComboBox>(kRxPanelTraits.ids.synthBandList)->isEnabled());
+    // What the chip holds now, read back as Refresh reads it.
+    b->click(b->rx(), panel_id::kRefresh);
+    EXPECT_EQ(b->writes(eCT_RX), (Lines{"read rows", "read dirty", "get auto", "rows " + saved, "auto 0"}));
+}
+
+// The first dialog opens in the home folder, every later one where the last file was chosen.
+TEST_F(ProfileMenus, TheFileDialogsRememberTheLastFolder)
+{
+    std::filesystem::create_directories(folder / "bench");
+    b->files.script(file("bench/tx.json"));
+    onPanel(b->tx(), QStringLiteral("Save Profile..."));
+    loadInto(b->rx(), "missing.json");
+    ASSERT_EQ(b->files.asked().size(), 2U);
+    EXPECT_EQ(b->files.asked()[0], (AskedFile{FileAction::Save, "Save Profile", QDir::homePath()}));
+    EXPECT_EQ(b->files.asked()[1], (AskedFile{FileAction::Open, "Load Profile",
+                                              QString::fromStdString((folder / "bench").string())}));
+    EXPECT_EQ(lastMessage(), "The profile was not loaded: cannot read " + file("missing.json"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "settings" / "Pelmora" / "pelmora.conf"));
+}
+
+TEST_F(ProfileMenus, ACancelledDialogDoesNothing)
+{
+    onPanel(b->rx(), QStringLiteral("Load Profile..."));
+    onPanel(b->rx(), QStringLiteral("Save Profile..."));
+    EXPECT_TRUE(b->writes().empty());
+    EXPECT_TRUE(b->prompter.asked().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "settings"));
+}
+
+struct Refusal {
+    const char* name;
+    std::function<void(nlohmann::json&)> spoil;
+    QString message;
+};
+
+class RefusedProfile : public ProfileMenus, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(RefusedProfile, SendsNothingAndNamesTheProblem)
+{
+    saveFrom(b->rx(), "rx.json");
+    nlohmann::json document = read("rx.json");
+    GetParam().spoil(document);
+    write("rx.json", document);
+    (void)b->writes();
+    loadInto(b->rx(), "rx.json");
+    EXPECT_TRUE(b->writes().empty());
+    EXPECT_EQ(lastMessage(), "The profile was not loaded: " + GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, RefusedProfile,
+    ::testing::Values(Refusal{"TransmitterProfile", [](nlohmann::json& d) { d["board"] = "tx"; },
+                              "the profile is for the transmitter, not for the receiver"},
+                      Refusal{"UnknownVersion", [](nlohmann::json& d) { d["version"] = 2; },
+                              "unknown profile format version 2 (this program reads version 1)"},
+                      Refusal{"FieldOutOfRange", [](nlohmann::json& d) { d["fields"]["iAttenFine"] = 8; },
+                              "field iAttenFine = 8 is out of range (0 to 7)"},
+                      Refusal{"FieldsDisagreeWithRows", [](nlohmann::json& d) { d["fields"]["bbShort"] = 1; },
+                              "field bbShort = 1 disagrees with the rows, which hold 0 (row 2)"}),
+    CaseName{});
+
+TEST_F(ProfileMenus, AKitProfileHoldsBothBoardsAndLoadsTheReceiverFirst)
+{
+    const std::string rxRows = spacedHex(b->rx().sendImage());
+    b->click(b->tx(), kTxFmOn);
+    const std::string txRows = spacedHex(b->tx().sendImage());
+    b->files.script(file("kit.json"));
+    onMainWindow(QStringLiteral("Save Kit Profile..."));
+    EXPECT_EQ(read("kit.json")["board"], "kit");
+
+    b->choose(b->rx(), kRxIfAttenList, 4);
+    b->click(b->tx(), 1054); // "FM off"
+    (void)b->writes();
+    b->files.script(file("kit.json"));
+    onMainWindow(QStringLiteral("Load Kit Profile..."));
+    EXPECT_EQ(b->writes(), (Lines{"rx rows " + rxRows, "rx auto 1", "tx rows " + txRows, "tx auto 1"}));
+    EXPECT_TRUE(b->tx().control<QRadioButton>(kTxFmOn)->isChecked());
+
+    // A transmitter part that does not hold stops the receiver's too.
+    nlohmann::json document = read("kit.json");
+    document["tx"]["fields"]["fmOn"] = 0;
+    write("kit.json", document);
+    b->files.script(file("kit.json"));
+    onMainWindow(QStringLiteral("Load Kit Profile..."));
+    EXPECT_TRUE(b->writes().empty());
+    EXPECT_EQ(lastMessage(),
+              "The profile was not loaded: tx: field fmOn = 0 disagrees with the rows, which hold 1 (row 5)");
+}
+
+// Runs `inspect` on the diff window while its modal loop runs, then closes it.
+void withDiffWindow(BoardPanel& panel, const std::function<void(RegisterDiffDlg&)>& inspect)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* diff = qobject_cast<RegisterDiffDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(diff, nullptr);
+        seen = true;
+        inspect(*diff);
+        diff->accept();
+    });
+    for (QAction* action : panel.actions())
+        if (action->text() == QStringLiteral("Register Diff..."))
+            action->trigger();
+    EXPECT_TRUE(seen);
+}
+
+Lines tableRows(const RegisterDiffDlg& diff)
+{
+    Lines rows;
+    auto* table = diff.control<QTableWidget>(RegisterDiffDlg::kTable);
+    for (int row = 0; row < table->rowCount(); ++row) {
+        std::string line;
+        for (int column = 0; column < table->columnCount(); ++column)
+            line += (column ? " | " : "") + table->item(row, column)->text().toStdString();
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+TEST_F(ProfileMenus, TheDiffWindowTablesWhereThePanelDiffersFromTheReference)
+{
+    withDiffWindow(b->rx(), [](RegisterDiffDlg& diff) {
+        EXPECT_EQ(diff.control<QLabel>(RegisterDiffDlg::kSummary)->text(),
+                  "No differences from the factory image.");
+        EXPECT_EQ(diff.control<QTableWidget>(RegisterDiffDlg::kTable)->rowCount(), 0);
+    });
+    b->choose(b->rx(), kRxIfAttenList, 15);
+    b->click(b->rx(), panel_id::kOverride);
+    (void)b->writes();
+    withDiffWindow(b->rx(), [](RegisterDiffDlg& diff) {
+        EXPECT_EQ(diff.control<QLabel>(RegisterDiffDlg::kSummary)->text(),
+                  "2 differences from the factory image:");
+        EXPECT_EQ(tableRows(diff), (Lines{"ifAtten | 15 | 0 | 5", "autoBand | 0 | 1 | "}));
+        auto* list = diff.control<QComboBox>(RegisterDiffDlg::kReferenceList);
+        list->setCurrentIndex(2);
+        emit list->activated(2); // "Gen III default image": no band flag to compare
+        EXPECT_EQ(tableRows(diff), (Lines{"ifAtten | 15 | 0 | 5", "row14Bits1to0 | 1 | 2 | 14"}));
+        // The table is what screen readers read: its name, and the text of each cell.
+        EXPECT_EQ(diff.control<QTableWidget>(RegisterDiffDlg::kTable)->accessibleName(), "Differences");
+        EXPECT_EQ(diff.control<QLabel>(RegisterDiffDlg::kSummary)->accessibleName(), "");
+    });
+    EXPECT_TRUE(b->writes().empty()); // comparing sends nothing
+}
+
+TEST_F(ProfileMenus, TheDiffWindowComparesWithAProfileTheUserChooses)
+{
+    saveFrom(b->tx(), "tx.json");
+    b->click(b->tx(), kTxFmOn);
+    withDiffWindow(b->tx(), [this](RegisterDiffDlg& diff) {
+        auto* list = diff.control<QComboBox>(RegisterDiffDlg::kReferenceList);
+        const auto pick = [list](int index) {
+            list->setCurrentIndex(index);
+            emit list->activated(index);
+        };
+        pick(3); // "Profile...", cancelled: the list goes back to what the table shows
+        EXPECT_EQ(list->currentIndex(), 0);
+        b->files.script(file("tx.json"));
+        pick(3);
+        EXPECT_EQ(diff.control<QLabel>(RegisterDiffDlg::kSummary)->text(),
+                  "1 difference from the profile tx.json:");
+        EXPECT_EQ(tableRows(diff), (Lines{"fmOn | 1 | 0 | 5"}));
+    });
+}
+
+} // namespace
+} // namespace pelmora::test

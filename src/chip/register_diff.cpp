@@ -31,7 +31,7 @@ RegisterReference factoryReference(ChipType chip)
 
 RegisterReference generationReference(ChipType chip, BoardGeneration generation)
 {
-    return {generation == BoardGeneration::Gen2 ? "gen2 default image" : "gen3 default image",
+    return {generation == BoardGeneration::Gen2 ? "Gen II default image" : "Gen III default image",
             factoryDefaults(chip, generation), std::nullopt};
 }
 

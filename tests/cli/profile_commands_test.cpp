@@ -168,7 +168,7 @@ TEST_F(ProfileCommands, DiffTakesAGenerationOrAProfileAndPrintsJson)
     const CliOutcome gen2 = simulated({"diff", "tx", "gen2", "--json"});
     ASSERT_EQ(gen2.status, 0) << gen2.err;
     const nlohmann::json document = nlohmann::json::parse(gen2.out);
-    EXPECT_EQ(document["reference"], "gen2 default image");
+    EXPECT_EQ(document["reference"], "Gen II default image");
     EXPECT_EQ(
         document["differences"],
         nlohmann::json::parse(R"([{"field": "row10Bits7to2", "value": 60, "reference": 63, "rows": [10]},

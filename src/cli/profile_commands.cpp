@@ -42,6 +42,8 @@ CommandOutput saveProfile(CommandRun& run)
             return {};
         *board = {board->chip, run.session.serialText(board->chip), state->rows, state->autoBand};
     }
+    if (!run.messages.shown().empty())
+        return {}; // a failed serial number read leaves no profile either
     const std::string text =
         run.args.bothBoards ? kitProfileText(profile) : boardProfileText(boardOf(profile, run.args.chip));
     if (std::string problem = writeProfileFile(run.args.file, text); !problem.empty())

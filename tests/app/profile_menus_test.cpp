@@ -132,7 +132,7 @@ TEST_F(ProfileMenus, TheFileDialogsRememberTheLastFolder)
     EXPECT_EQ(b->files.asked()[1], (AskedFile{FileAction::Open, "Load Profile",
                                               QString::fromStdString((folder / "bench").string())}));
     EXPECT_EQ(lastMessage(), "The profile was not loaded: cannot read " + file("missing.json"));
-    EXPECT_TRUE(std::filesystem::exists(folder / "settings" / "Pelmora" / "pelmora.conf"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "settings" / "pelmora" / "pelmora.conf"));
 }
 
 TEST_F(ProfileMenus, ACancelledDialogDoesNothing)

@@ -3,6 +3,8 @@
 #include "app/about_dlg.h"
 #include "fake_skew_board.h"
 #include "panel/monitor_dlg.h"
+#include "panel/profile_files.h"
+#include "panel/register_diff_dlg.h"
 #include "panel_bench.h"
 #include "regedit/register_editor.h"
 #include "regedit/register_editor_template.h"
@@ -115,6 +117,10 @@ TEST_F(ScreenReader, ReadsEveryValueAndOperatesEveryControlOfEveryWindow)
     AdvancedVideo video(api, b.prompter, nullptr);
     video.OnInitDialog();
     CAboutDlg about("Pelmora Version 1.92.0.0", "RX10231", "TX20462", nullptr);
+    ProfileFiles profiles(b.files, b.prompter);
+    BoardProfile changed = b.rx().profile();
+    changed.rows[5] = 0xF0; // IF Atten 15: the table has a row to read
+    RegisterDiffDlg diff(changed, profiles, nullptr);
 
     read(*b.dlg, "main window");
     read(b.rx(), "Rx Controls");
@@ -125,6 +131,7 @@ TEST_F(ScreenReader, ReadsEveryValueAndOperatesEveryControlOfEveryWindow)
     read(video, "Advanced Video Settings");
     read(*b.dlg->m_pMonitorDlg, "Monitor");
     read(about, "About");
+    read(diff, "Rx Register Diff");
     if (std::getenv("PELMORA_DUMP_ACCESSIBLE_TREE"))
         std::cout << walk.dump;
     EXPECT_EQ(walk.problems, std::vector<std::string>{});

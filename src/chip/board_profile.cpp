@@ -170,7 +170,7 @@ std::string boardProfileText(const BoardProfile& profile)
 {
     ordered_json document = header(boardWord(profile.chip));
     document.update(boardObject(profile));
-    return document.dump(2) + "\n";
+    return document.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
 
 std::string kitProfileText(const KitProfile& profile)
@@ -178,7 +178,7 @@ std::string kitProfileText(const KitProfile& profile)
     ordered_json document = header(kKitWord);
     document["rx"] = boardObject(profile.rx);
     document["tx"] = boardObject(profile.tx);
-    return document.dump(2) + "\n";
+    return document.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
 
 ProfileOutcome<BoardProfile> parseBoardProfile(std::string_view text, ChipType chip)

@@ -18,7 +18,7 @@ inline constexpr int kProfileFormatVersion = 1;
 // and a profile whose fields and rows disagree is refused.
 struct BoardProfile {
     ChipType chip = eCT_RX;
-    std::string serial; // the board it was saved from
+    std::string serial; // the board it was saved from, UTF-8
     SendImage rows{};
     std::uint8_t autoBand = 1;
 

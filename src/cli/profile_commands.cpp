@@ -1,6 +1,7 @@
 #include "profile_commands.h"
 
 #include "chip_state.h"
+#include "link/code_page.h"
 #include "link/controller_session.h"
 #include "session/stream_sinks.h"
 
@@ -40,7 +41,8 @@ CommandOutput saveProfile(CommandRun& run)
         run.messages.setBoard({});
         if (!state)
             return {};
-        *board = {board->chip, run.session.serialText(board->chip), state->rows, state->autoBand};
+        *board = {board->chip, codePageToUtf8(run.session.serialText(board->chip)), state->rows,
+                  state->autoBand};
     }
     if (!run.messages.shown().empty())
         return {}; // a failed serial number read leaves no profile either

@@ -1,5 +1,6 @@
 #include "board_panel.h"
 
+#include "link/discovery_report.h"
 #include "link/records.h"
 #include "link/sinks.h"
 #include "link/text_format.h"
@@ -73,7 +74,7 @@ void BoardPanel::ADValuesOld()
 
 void BoardPanel::SerialNumberRcvd(const SerialNumberRecord& record)
 {
-    m_serial = serialTextOf(record);
+    m_serial = serialTextUtf8(record);
     control<QLabel>(panel_id::kHardwareLine)->setText(QString::fromStdString("HW " + hardwareIdText(record)));
 }
 

@@ -38,12 +38,17 @@ double AnalogReadout::value(std::uint16_t raw) const
 
 std::string AnalogReadout::text(std::uint16_t raw) const
 {
-    return strprintf("%.*f %s", decimals, static_cast<double>(scaled(*this, raw)), unit);
+    return formatted(static_cast<double>(scaled(*this, raw)));
 }
 
-std::span<const AnalogReadout> analogReadouts()
+std::string AnalogReadout::formatted(double shown) const
 {
-    return kReadouts;
+    return strprintf("%.*f %s", decimals, shown, unit);
+}
+
+std::span<const AnalogReadout, kReadoutCount> analogReadouts()
+{
+    return std::span<const AnalogReadout, kReadoutCount>(kReadouts);
 }
 
 std::optional<SynthLamp> litSynthLamp(std::uint8_t status)
@@ -71,6 +76,17 @@ const char* synthLampName(SynthLamp lamp)
         return "High";
     }
     return "";
+}
+
+AnalogValues analogValuesOf(const ADRecord& record)
+{
+    AnalogValues values;
+    const auto readouts = analogReadouts();
+    for (std::size_t i = 0; i < readouts.size(); ++i)
+        values.readouts[i] = readouts[i].value(record[readouts[i].recordIndex]);
+    values.band = synthBandOf(record);
+    values.lock = litSynthLamp(synthStatusOf(record));
+    return values;
 }
 
 } // namespace pelmora

@@ -2,11 +2,13 @@
 
 #include "link/protocol.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace pelmora {
 
@@ -28,10 +30,13 @@ struct AnalogReadout {
     // arithmetic, as the readout has always been computed.
     [[nodiscard]] double value(std::uint16_t raw) const;
     [[nodiscard]] std::string text(std::uint16_t raw) const;
+    // A value as text shows it.
+    [[nodiscard]] std::string formatted(double value) const;
 };
 
 // The seven readouts both panels show: temperatures first, then the rails.
-[[nodiscard]] std::span<const AnalogReadout> analogReadouts();
+inline constexpr std::size_t kReadoutCount = 7;
+[[nodiscard]] std::span<const AnalogReadout, kReadoutCount> analogReadouts();
 inline constexpr std::size_t kTemperatureReadouts = 2;
 
 // Value 9 of the record: the synthesizer band in the low byte, its status
@@ -50,5 +55,16 @@ inline constexpr std::size_t kSynthRecordValue = 9;
 enum class SynthLamp { Low, Lock, High };
 [[nodiscard]] std::optional<SynthLamp> litSynthLamp(std::uint8_t status);
 [[nodiscard]] const char* synthLampName(SynthLamp lamp);
+
+// One record as the values the panels show: the readouts in analogReadouts()
+// order (degrees Celsius, then volts), the band and the lit lamp, if any.
+struct AnalogValues {
+    std::array<double, kReadoutCount> readouts{}; // as shown
+    int band = 0;
+    std::optional<SynthLamp> lock;
+
+    bool operator==(const AnalogValues&) const = default;
+};
+[[nodiscard]] AnalogValues analogValuesOf(const ADRecord& record);
 
 } // namespace pelmora

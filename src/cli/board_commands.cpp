@@ -13,6 +13,7 @@
 #include "profile_commands.h"
 #include "session/session_resources.h"
 #include "session/stream_sinks.h"
+#include "watch_command.h"
 
 #include <array>
 
@@ -199,6 +200,10 @@ constexpr std::array kCommands{
             "Show field by field where the chip differs from a reference: gen2, gen3, a profile, or the "
             "board's factory image",
             CommandArguments::BoardAndReference, false, runDiff},
+    Command{"watch",
+            "Poll the boards present and print each analog record as a line: time, board, temperatures, "
+            "rails, band and lock",
+            CommandArguments::Watch, false, watchBoards, nullptr, false, true},
 };
 
 } // namespace

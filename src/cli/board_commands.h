@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,13 @@ class StreamMessageSink;
 } // namespace pelmora
 
 namespace pelmora::cli {
+
+// watch: how often, how many rounds (0: until stopped), CSV lines.
+struct WatchArgs {
+    int intervalMs = 200;
+    int count = 0;
+    bool csv = false;
+};
 
 // A command's arguments, checked before anything is opened.
 struct CommandArgs {
@@ -36,6 +44,7 @@ struct CommandArgs {
     std::string file;                                   // profile
     KitProfile profile;                                 // profile load, checked before anything is opened
     RegisterReference reference;                        // diff
+    WatchArgs watch;                                    // watch
 };
 
 // What a command works with. The controllers are detected and its board is
@@ -45,6 +54,9 @@ struct CommandRun {
     SessionResources& resources;
     StreamMessageSink& messages;
     const CommandArgs& args;
+    // Where a command that prints as it goes writes, and in which form.
+    std::ostream& out;
+    bool json;
 };
 
 // A command's result: lines for people, members of the --json document for
@@ -65,6 +77,7 @@ enum class CommandArguments {
     BoardAndGeneration,  // rx or tx, then gen2 or gen3
     ActionBoardAndFile,  // save or load, rx, tx or kit, then a file
     BoardAndReference,   // rx or tx, then maybe gen2, gen3 or a profile
+    Watch,               // the boards present; --interval, --count, --csv
 };
 
 struct Command {
@@ -77,6 +90,8 @@ struct Command {
     CommandOutput (*offline)(const CommandArgs&) = nullptr;
     // Examines every controller, not only the first of each kind (list).
     bool survey = false;
+    // Prints its lines itself as they come; nothing is printed after it.
+    bool streams = false;
 };
 
 // Every command of the tool, in the order help lists them.

@@ -30,6 +30,7 @@ struct CommandLine {
     std::vector<std::string> rowArgs;
     std::optional<std::uint8_t> autoBand;
     std::vector<std::string> words; // hex bytes, assignments, plan and index, a file or a reference
+    WatchArgs watch;
 };
 
 struct Words {
@@ -83,6 +84,19 @@ CLI::App* addCommand(CLI::App& app, const Command& command, CommandLine& line)
     addOptionHelp(app, *sub, command.offline == nullptr);
     if (command.arguments == CommandArguments::None)
         return sub;
+    if (command.arguments == CommandArguments::Watch) {
+        sub->add_option("--interval", line.watch.intervalMs, "Milliseconds from one poll to the next")
+            ->type_name("MS")
+            ->check(CLI::Range(1, 24 * 3600 * 1000))
+            ->capture_default_str();
+        sub->add_option("--count", line.watch.count,
+                        "Polls of the boards before stopping; 0 runs until stopped")
+            ->type_name("N")
+            ->check(CLI::NonNegativeNumber)
+            ->capture_default_str();
+        sub->add_flag("--csv", line.watch.csv, "CSV lines with a header, as the program's telemetry log");
+        return sub;
+    }
     if (command.arguments == CommandArguments::ActionBoardAndFile) {
         sub->add_option("action", line.action, "save or load")
             ->required()
@@ -129,6 +143,7 @@ emu::Result<CommandArgs> checkArgs(const Command& command, const CommandLine& li
     args.chip = line.board == "tx" ? eCT_TX : eCT_RX;
     args.autoBand = line.autoBand;
     args.bothBoards = line.board == "both";
+    args.watch = line.watch;
     if (command.arguments == CommandArguments::BoardAndRows) {
         const auto rows = parseRowBytes(line.rowArgs);
         if (!rows.value)
@@ -173,6 +188,12 @@ emu::Result<CommandArgs> checkArgs(const Command& command, const CommandLine& li
     return {args, {}};
 }
 
+// Whether the command's words name the boards it works on.
+bool namesBoards(CommandArguments arguments)
+{
+    return arguments != CommandArguments::None && arguments != CommandArguments::Watch;
+}
+
 int usageError(std::ostream& err, const std::string& message)
 {
     err << kPrefix << message << "\nRun with --help for more information.\n";
@@ -196,6 +217,8 @@ void printOutput(const Command& command, const CommandArgs& args, const CommandO
                  const StreamMessageSink& messages, bool json, std::ostream& out)
 {
     const std::vector<std::string>& errors = messages.shown();
+    if (command.streams)
+        return; // its lines are out already; its failures went to the error stream
     if (!json) {
         // After a failure the values are whatever the command set hands on then; not worth printing.
         if (errors.empty())
@@ -204,7 +227,7 @@ void printOutput(const Command& command, const CommandArgs& args, const CommandO
         return;
     }
     nlohmann::json document = {{"command", command.name}, {"ok", errors.empty()}};
-    if (command.arguments != CommandArguments::None)
+    if (namesBoards(command.arguments))
         document["board"] = args.bothBoards ? "both" : boardName(args.chip);
     if (errors.empty())
         document.update(output.json);
@@ -247,7 +270,7 @@ int runCommand(const Command& command, const CommandArgs& args, SessionResources
         session.DetectControllers();
     messages.setWarning(false);
     CommandOutput output;
-    if (command.arguments != CommandArguments::None) {
+    if (namesBoards(command.arguments)) {
         // A serial number that matches nothing is an error even when the
         // other board is the one asked for: the user meant a kit.
         for (const std::string& unmet : unmetChoices(session.discoveryReport(), choice))
@@ -256,7 +279,7 @@ int runCommand(const Command& command, const CommandArgs& args, SessionResources
             showMissingBoards(args, session, resources, messages);
     }
     if (messages.shown().empty()) {
-        CommandRun run{session, resources, messages, args};
+        CommandRun run{session, resources, messages, args, out, json};
         output = command.run(run);
     }
     // A state the virtual boards could not save is lost with this run: the command failed.
@@ -309,6 +332,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     if (chosen == subcommands.end())
         return usageError(err, "no command given (one of " + commandNames() + ")");
     const Command& command = commands()[static_cast<std::size_t>(chosen - subcommands.begin())];
+    if (line.watch.csv && json)
+        return usageError(err, "--csv and --json exclude each other");
     const auto args = checkArgs(command, line, options);
     if (!args.value)
         return usageError(err, args.error);

@@ -1,0 +1,46 @@
+#include "telemetry/plot_points.h"
+
+#include <gtest/gtest.h>
+
+namespace pelmora::test {
+namespace {
+
+// Samples whose board temperature (readout 0) reads the given degrees.
+std::deque<TelemetrySample> temperatures(const std::vector<float>& degrees)
+{
+    std::deque<TelemetrySample> samples;
+    std::int64_t t = 0;
+    for (const float d : degrees) {
+        TelemetrySample s;
+        s.unixMs = t;
+        s.values.readouts[0] = d;
+        samples.push_back(s);
+        t += 200;
+    }
+    return samples;
+}
+
+TEST(PlotPoints, FewSamplesAreDrawnAsTheyAre)
+{
+    EXPECT_EQ(plotPoints(temperatures({38, 39, 37}), 0, 600),
+              (std::vector<PlotPoint>{{0, 38}, {200, 39}, {400, 37}}));
+    EXPECT_TRUE(plotPoints({}, 0, 600).empty());
+}
+
+TEST(PlotPoints, ManySamplesKeepEachRunsLowAndHighInTimeOrder)
+{
+    EXPECT_EQ(plotPoints(temperatures({38, 50, 38, 38, 30, 38, 38, 38}), 0, 2),
+              (std::vector<PlotPoint>{{0, 38}, {200, 50}, {800, 30}, {1000, 38}}));
+}
+
+TEST(PlotPoints, ASpikeInTenMinutesOfRecordsSurvivesAndThePointsStayBounded)
+{
+    std::vector<float> degrees(3000, 38.0F);
+    degrees[1234] = 90.0F;
+    const auto points = plotPoints(temperatures(degrees), 0, 600);
+    EXPECT_LE(points.size(), 1200U);
+    EXPECT_NE(std::find(points.begin(), points.end(), PlotPoint{1234 * 200, 90.0F}), points.end());
+}
+
+} // namespace
+} // namespace pelmora::test

@@ -4,10 +4,12 @@
 #include "session/session_resources.h"
 #include "session/version.h"
 #include "session_messages.h"
+#include "telemetry/wall_time.h"
 #include "ui/qt_prompter.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -40,6 +42,11 @@ int main(int argc, char** argv)
     SessionOptions options;
     addSessionOptions(cli, options);
     bool engineering = false;
+    std::string telemetry;
+    cli.add_option("--telemetry", telemetry,
+                   "Write every analog record the poll reads to FILE as CSV lines (added to a file that "
+                   "exists); the main window's menu starts and stops it too")
+        ->type_name("FILE");
     cli.add_flag(
         "--engineering", engineering,
         "Offer the engineering windows: AGC debug and statistics on the receiver panel, video skews and "
@@ -85,5 +92,8 @@ int main(int argc, char** argv)
     env.engineering = engineering;
     env.videoSkews = session.videoSkews();
     env.choice = options.choice;
+    env.clockEpochUnixMs = WallTime::systemUnixMs() - std::llround(clock.nowMs());
+    if (!telemetry.empty())
+        env.telemetryLog = telemetry;
     return app.run(env);
 }

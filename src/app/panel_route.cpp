@@ -45,6 +45,8 @@ void PanelRoute::ADValuesRcvd(const ADRecord& record)
     m_panel.ADValuesRcvd(record);
     if (m_monitor)
         m_monitor->ADValuesRcvd(record);
+    if (m_records)
+        m_records->recordRcvd(m_panel.chipType(), record);
 }
 
 void PanelRoute::ConnectionLost()

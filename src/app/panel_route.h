@@ -8,6 +8,13 @@ class BoardPanel;
 class CPelmoraClient;
 class Clock;
 
+// What takes every analog record the poll reads, besides the panels.
+class RecordObserver {
+public:
+    virtual ~RecordObserver() = default;
+    virtual void recordRcvd(ChipType chip, const ADRecord& record) = 0;
+};
+
 // Hands one board's command results to its panel; a lost controller closes
 // the panel's window and every window opened from it. Tells the panel when
 // its readouts have gone old: no valid analog record for a second, whatever
@@ -24,6 +31,8 @@ public:
 
     // A window that gets the board's analog records as well; null for none.
     void setMonitor(CPelmoraClient* monitor) { m_monitor = monitor; }
+    // Gets every analog record of the board after the panel; null for none.
+    void setRecordObserver(RecordObserver* observer) { m_records = observer; }
 
     void ChipRowsRcvd(const RowImage& rows) override;
     void DirtyRcvd(bool dirty) override;
@@ -38,6 +47,7 @@ private:
     double m_lastRecordMs;
     bool m_recordsOld = false;
     CPelmoraClient* m_monitor = nullptr;
+    RecordObserver* m_records = nullptr;
 };
 
 } // namespace pelmora

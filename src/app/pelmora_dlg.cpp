@@ -5,6 +5,7 @@
 #include "panel/monitor_dlg.h"
 #include "panel/panel_menu.h"
 #include "panel/profile_files.h"
+#include "plot/live_plot_window.h"
 #include "res/resource_paths.h"
 #include "session/version.h"
 #include "rx/rx_ctrl_dlg.h"
@@ -16,6 +17,7 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -29,7 +31,7 @@ namespace {
 
 // The window grows by the note's height while the note is shown.
 constexpr int kWidth = 146;
-constexpr int kHeight = 93;
+constexpr int kHeight = 105; // with a line below the board news for the Sync lock check
 constexpr int kNoteHeight = 96;
 
 DialogTemplate mainTemplate()
@@ -47,6 +49,7 @@ DialogTemplate mainTemplate()
                 {CPelmoraDlg::kLaunchRx, K::PushButton, "Launch Rx Controls", 25, 38, 93, 14},
                 {CPelmoraDlg::kLaunchTx, K::PushButton, "Launch Tx Controls", 26, 57, 93, 14},
                 {CPelmoraDlg::kBoardNews, K::StaticText, "", 7, 74, 132, 17},
+                {CPelmoraDlg::kSyncResult, K::StaticText, "", 7, 93, 132, 10, ControlFlag::AlignCenter},
                 {CPelmoraDlg::kDiscoveryNote, K::StaticText, "", 7, kHeight, kWidth - 14, kNoteHeight - 7,
                  ControlFlag::Hidden},
             }};
@@ -65,10 +68,14 @@ std::string joinedLines(const std::vector<std::string>& lines)
 CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
     : TemplateDialog(mainTemplate(), parent), m_env(env), m_videoApi(env.videoSkews),
       m_messages(env.prompter, this),
-      m_session(env.backend, LinkContext{env.clock, m_messages, env.traces, env.wireLog}, env.vendorId)
+      m_session(env.backend, LinkContext{env.clock, m_messages, env.traces, env.wireLog}, env.vendorId),
+      m_telemetry(env.clock, env.clockEpochUnixMs, m_messages,
+                  [this](const QString& text) { control<QLabel>(kSyncResult)->setText(text); })
 {
     m_session.setChoice(env.choice);
     control<QLabel>(kDiscoveryNote)->setAccessibleDescription(QStringLiteral("Why no board was found"));
+    // The label's name follows the text; the description says what it is.
+    control<QLabel>(kSyncResult)->setAccessibleDescription(QStringLiteral("Sync lock check"));
     setWindowIcon(QIcon(QString::fromLatin1(res::kApplicationIcon)));
     // The About box, where the platform offers no system-menu entry of ours.
     auto* about = new QShortcut(QKeySequence::HelpContents, this);
@@ -101,6 +108,8 @@ void CPelmoraDlg::InitSession()
     m_pMonitorDlg = new MonitorDlg(this);
     m_rxRoute = std::make_unique<PanelRoute>(*m_pRxCtrlDlg, m_env.clock);
     m_txRoute = std::make_unique<PanelRoute>(*m_pTxCtrlDlg, m_env.clock);
+    m_rxRoute->setRecordObserver(&m_telemetry);
+    m_txRoute->setRecordObserver(&m_telemetry);
     m_session.setListener(eCT_RX, m_rxRoute.get());
     m_session.setListener(eCT_TX, m_txRoute.get());
     if (m_env.engineering)
@@ -159,6 +168,8 @@ void CPelmoraDlg::OnInitDialog()
     }
     // Armed first, so boards are looked for while the message below is open.
     lookWhileMissing();
+    if (m_env.telemetryLog)
+        (void)startTelemetryLog(*m_env.telemetryLog); // a file that cannot be opened has been reported
     if (m_session.present(eCT_RX) || m_session.present(eCT_TX)) {
         m_pollTimer.start();
         // A kit chosen by serial number that is not there is worth a word
@@ -304,7 +315,50 @@ void CPelmoraDlg::contextMenuEvent(QContextMenuEvent* event)
     if (m_env.engineering)
         menu.addAction(QStringLiteral("&Monitor"), this, &CPelmoraDlg::showMonitor);
     m_kitProfileMenu->addTo(menu, m_session.present(eCT_RX) && m_session.present(eCT_TX));
+    menu.addAction(QStringLiteral("&Live Plot"), this, &CPelmoraDlg::showLivePlot);
+    if (telemetryLogging())
+        menu.addAction(QStringLiteral("Stop &Telemetry Log"), this, &CPelmoraDlg::stopTelemetryLog);
+    else
+        menu.addAction(QStringLiteral("Start &Telemetry Log..."), this, &CPelmoraDlg::chooseTelemetryLog);
     menu.exec(event->globalPos());
+}
+
+bool CPelmoraDlg::startTelemetryLog(const std::filesystem::path& path)
+{
+    return m_telemetry.startLog(path);
+}
+
+void CPelmoraDlg::stopTelemetryLog()
+{
+    m_telemetry.stopLog();
+}
+
+// Lines are added to a file that exists, so choosing one overwrites nothing.
+void CPelmoraDlg::chooseTelemetryLog()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Start Telemetry Log"), QStringLiteral("pelmora-telemetry.csv"),
+        QStringLiteral("CSV files (*.csv);;All files (*)"), nullptr, QFileDialog::DontConfirmOverwrite);
+    if (!path.isEmpty())
+        (void)startTelemetryLog(path.toStdString()); // a file that cannot be opened has been reported
+}
+
+LivePlotWindow& CPelmoraDlg::livePlot()
+{
+    return m_telemetry.plot(this);
+}
+
+void CPelmoraDlg::showLivePlot()
+{
+    LivePlotWindow& plot = livePlot();
+    plot.show();
+    plot.raise();
+    plot.activateWindow();
+}
+
+void CPelmoraDlg::syncedChannelChosen(const Channel& channel)
+{
+    m_telemetry.watchLock(channel);
 }
 
 void CPelmoraDlg::showAbout()

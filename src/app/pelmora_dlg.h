@@ -5,13 +5,16 @@
 #include "panel_route.h"
 #include "prompter_message_sink.h"
 #include "ui/qt_file_chooser.h"
+#include "telemetry_hub.h"
 #include "ui/template_dialog.h"
 #include "videolib/morvane_api.h"
 
 #include <QString>
 #include <QTimer>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace pelmora {
 
@@ -19,6 +22,7 @@ class Clock;
 class KitProfileMenu;
 class ProfileFiles;
 class HidBackend;
+class LivePlotWindow;
 class MonitorDlg;
 class Prompter;
 class RxCtrlDlg;
@@ -49,6 +53,10 @@ public:
         ControllerChoice choice{};
         // Every file dialog (profiles) goes through it; null: Qt's file dialogs.
         FileChooser* files = nullptr;
+        // The wall-clock time at which `clock` read zero, for the telemetry's time stamps.
+        std::int64_t clockEpochUnixMs = 0;
+        // --telemetry: the log the records go to from the start.
+        std::optional<std::filesystem::path> telemetryLog = std::nullopt;
     };
 
     static constexpr int kAboutCommand = 16;
@@ -59,6 +67,8 @@ public:
     static constexpr int kDiscoveryNote = 1078;
     // A panel the platform does not paint by then is read back all the same.
     static constexpr int kLatestStartUpRefreshMs = 500;
+    // The static text that tells how the lock check after a Sync channel change went.
+    static constexpr int kSyncResult = 1079;
 
     explicit CPelmoraDlg(const Environment& env, QWidget* parent = nullptr);
     ~CPelmoraDlg() override;
@@ -81,6 +91,15 @@ public:
     [[nodiscard]] int msToNextTick() const { return m_pollTimer.remainingTime(); }
     [[nodiscard]] bool lookingForBoards() const { return m_lookTimer.isActive(); }
 
+    // The telemetry log of every analog record; problems reach the user as
+    // messages. Starting again switches to the new file.
+    bool startTelemetryLog(const std::filesystem::path& path);
+    void stopTelemetryLog();
+    [[nodiscard]] bool telemetryLogging() const { return m_telemetry.logging(); }
+    // The live plot of both boards' records, made on first use.
+    LivePlotWindow& livePlot();
+    void showLivePlot();
+
     bool ReadRows(ChipType chip) override;
     void SendRows(ChipType chip, const SendImage& rows) override;
     void SaveToNVRAM(ChipType chip) override;
@@ -90,6 +109,7 @@ public:
     void setAutoSynthBand(ChipType chip, std::uint8_t value) override;
     std::uint16_t getResetCount(ChipType chip) override;
     BoardPanel* panel(ChipType chip) override;
+    void syncedChannelChosen(const Channel& channel) override;
     void ReadSerialNumber(ChipType chip);
     void ReadFirmwareVersion(ChipType chip);
 
@@ -118,11 +138,13 @@ private:
     void showDiscoveryNote();
     void installProfileMenus();
     void showAbout();
+    void chooseTelemetryLog();
 
     Environment m_env;
     MorvaneAPI m_videoApi;
     PrompterMessageSink m_messages;
     ControllerSession m_session;
+    TelemetryHub m_telemetry; // the routes hand it records: made before them, gone after them
     std::unique_ptr<PanelRoute> m_rxRoute;
     std::unique_ptr<PanelRoute> m_txRoute;
     QTimer m_pollTimer;

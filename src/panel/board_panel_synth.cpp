@@ -118,6 +118,9 @@ void BoardPanel::OnSynthFreqListChanged()
             other->selectSynthFreqEntry(index);
             other->OnSynthFreqListChanged();
         }
+        const auto channels = planTable(plan).channels;
+        if (index >= 0 && index < static_cast<int>(channels.size()))
+            m_pMainDlg->syncedChannelChosen(channels[static_cast<std::size_t>(index)]);
     }
     armed = true;
 }

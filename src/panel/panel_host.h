@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chip/channel_plans.h"
 #include "link/protocol.h"
 
 #include <cstdint>
@@ -26,6 +27,8 @@ public:
     virtual std::uint16_t getResetCount(ChipType chip) = 0;
     // A board's panel, through which the other panel reaches it (Sync).
     virtual BoardPanel* panel(ChipType chip) = 0;
+    // A channel chosen with "Sync" on has gone to both boards.
+    virtual void syncedChannelChosen(const Channel&) {}
 };
 
 } // namespace pelmora

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/panel_route.h"
+#include "telemetry/analog_history.h"
+#include "telemetry/lock_watch.h"
+#include "telemetry/wall_time.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace pelmora {
+
+class Clock;
+class LivePlotWindow;
+class MessageSink;
+class TelemetryLog;
+struct Channel;
+
+// Where the poll's analog records go besides the panels: the telemetry log,
+// the history the live plot draws, and the lock check after a Sync channel
+// change. It sends nothing: all of it runs on the records the poll reads.
+class TelemetryHub final : public RecordObserver {
+public:
+    // Texts for the main window: the lock check running, then its verdict.
+    using SyncStatus = std::function<void(const QString&)>;
+
+    TelemetryHub(const Clock& clock, std::int64_t clockEpochUnixMs, MessageSink& messages,
+                 SyncStatus syncStatus);
+    ~TelemetryHub() override;
+
+    // Problems go to the message sink; false when the file cannot be opened.
+    bool startLog(const std::filesystem::path& path);
+    void stopLog();
+    // A log that is running and has not failed.
+    [[nodiscard]] bool logging() const;
+
+    // The live plot, made on first use as a window of its own over `owner`.
+    LivePlotWindow& plot(QWidget* owner);
+
+    void watchLock(const Channel& channel);
+
+    void recordRcvd(ChipType chip, const ADRecord& record) override;
+
+private:
+    const Clock& m_clock;
+    WallTime m_wallTime;
+    MessageSink& m_messages;
+    SyncStatus m_syncStatus;
+    std::unique_ptr<TelemetryLog> m_log;
+    AnalogHistory m_history;
+    LockWatch m_lockWatch;
+    QPointer<LivePlotWindow> m_plot;
+};
+
+} // namespace pelmora

@@ -8,7 +8,6 @@
 
 #include <QChart>
 #include <QDateTime>
-#include <QDateTimeAxis>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLegend>
@@ -30,8 +29,10 @@ constexpr std::size_t kLockColumn = kReadoutCount + 1;
 constexpr ChipType kBoards[] = {eCT_RX, eCT_TX};
 constexpr double kRailAxisVolts = 6.0;
 constexpr double kTemperatureStep = 5.0; // the temperature axis ends on multiples of it
+constexpr int kTransmitterLighter = 160; // percent
 
-// One colour per readout; the transmitter's lines are dashed.
+// One colour per readout, the transmitter's lighter. Thin solid lines: dashed
+// or wide ones cost the stroker many times more on every repaint.
 const QColor kReadoutColours[kReadoutCount] = {
     QColor(0xE6, 0x7E, 0x22), QColor(0xC0, 0x39, 0x2B), QColor(0x29, 0x80, 0xB9), QColor(0x27, 0xAE, 0x60),
     QColor(0x8E, 0x44, 0xAD), QColor(0x7F, 0x55, 0x39), QColor(0x16, 0xA0, 0x85),
@@ -74,6 +75,13 @@ void setTextIfChanged(QLabel& label, const QString& text)
         label.setText(text);
 }
 
+constexpr double kMsPerMinute = 60'000.0;
+
+qreal minutesBefore(std::int64_t unixMs, std::int64_t newest)
+{
+    return static_cast<qreal>(unixMs - newest) / kMsPerMinute;
+}
+
 QString clockText(std::int64_t unixMs)
 {
     return QDateTime::fromMSecsSinceEpoch(unixMs).toString(QStringLiteral("hh:mm:ss"));
@@ -87,9 +95,8 @@ LivePlotWindow::LivePlotWindow(const AnalogHistory& history, const Clock& clock,
     setWindowTitle(QStringLiteral("Live Plot"));
     auto* layout = new QVBoxLayout(this);
     m_charts[kTemperatureChart] =
-        makeChart(QStringLiteral("Temperatures (Rx solid, Tx dashed)"), QStringLiteral("\u00B0C"));
-    m_charts[kRailChart] =
-        makeChart(QStringLiteral("Power rails (Rx solid, Tx dashed)"), QStringLiteral("V"));
+        makeChart(QStringLiteral("Temperatures (Rx dark, Tx light)"), QStringLiteral("\u00B0C"));
+    m_charts[kRailChart] = makeChart(QStringLiteral("Power rails (Rx dark, Tx light)"), QStringLiteral("V"));
     m_charts[kRailChart].values->setRange(0, kRailAxisVolts);
     m_charts[kRailChart].values->setTickCount(7);
     for (std::size_t i = 0; i < m_charts.size(); ++i) {
@@ -140,9 +147,13 @@ LivePlotWindow::Chart LivePlotWindow::makeChart(const QString& title, const QStr
     auto* chart = new QChart;
     chart->setTitle(title);
     chart->legend()->setAlignment(Qt::AlignRight);
-    auto* time = new QDateTimeAxis;
-    time->setFormat(QStringLiteral("hh:mm:ss"));
-    time->setTickCount(6);
+    // Minutes before the newest record: a fixed range, so a redraw moves the
+    // points but never re-lays the axis out.
+    auto* time = new QValueAxis;
+    time->setRange(-static_cast<double>(AnalogHistory::kSpanMs) / kMsPerMinute, 0);
+    time->setTickCount(11);
+    time->setLabelFormat(QStringLiteral("%.0f"));
+    time->setTitleText(QStringLiteral("minutes ago"));
     chart->addAxis(time, Qt::AlignBottom);
     auto* values = new QValueAxis;
     values->setTitleText(unit);
@@ -159,7 +170,8 @@ void LivePlotWindow::addSeries(ChipType chip, std::size_t readout)
     series->setName(readout < kTemperatureReadouts
                         ? QString::fromLatin1(spec.label)
                         : QStringLiteral("%1 %2").arg(QString::fromLatin1(spec.label), spec.unit().data()));
-    series->setPen(QPen(kReadoutColours[readout], 1.5, chip == eCT_RX ? Qt::SolidLine : Qt::DashLine));
+    const QColor colour = kReadoutColours[readout];
+    series->setPen(QPen(chip == eCT_RX ? colour : colour.lighter(kTransmitterLighter), 0));
     target.chart->addSeries(series);
     series->attachAxis(target.time);
     series->attachAxis(target.values);
@@ -193,6 +205,7 @@ void LivePlotWindow::redraw()
 {
     m_lastRedrawMs = m_clock.nowMs();
     ++m_redraws;
+    const std::int64_t newest = m_history.newestUnixMs();
     float lowest = INFINITY;
     float highest = -INFINITY;
     for (const ChipType chip : kBoards) {
@@ -200,7 +213,7 @@ void LivePlotWindow::redraw()
         for (std::size_t readout = 0; readout < kReadoutCount; ++readout) {
             QList<QPointF> points;
             for (const PlotPoint& p : plotPoints(samples, readout, kMaxBuckets)) {
-                points.append(QPointF(static_cast<qreal>(p.unixMs), static_cast<qreal>(p.value)));
+                points.append(QPointF(minutesBefore(p.unixMs, newest), static_cast<qreal>(p.value)));
                 if (readout < kTemperatureReadouts) {
                     lowest = std::min(lowest, p.value);
                     highest = std::max(highest, p.value);
@@ -213,15 +226,13 @@ void LivePlotWindow::redraw()
         const double from = std::floor((lowest - 1) / kTemperatureStep) * kTemperatureStep;
         const double to = std::ceil((highest + 1) / kTemperatureStep) * kTemperatureStep;
         QValueAxis& axis = *m_charts[kTemperatureChart].values;
-        axis.setRange(from, to);
-        axis.setTickCount(static_cast<int>(std::lround((to - from) / kTemperatureStep)) + 1);
+        if (axis.min() != from || axis.max() != to) {
+            axis.setRange(from, to);
+            axis.setTickCount(static_cast<int>(std::lround((to - from) / kTemperatureStep)) + 1);
+        }
     }
-    const std::int64_t newest = m_history.newestUnixMs();
-    for (const Chart& chart : m_charts)
-        chart.time->setRange(QDateTime::fromMSecsSinceEpoch(newest - AnalogHistory::kSpanMs),
-                             QDateTime::fromMSecsSinceEpoch(newest));
     showCurrentValues();
-    showMarkers();
+    showMarkers(newest);
 }
 
 void LivePlotWindow::showCurrentValues()
@@ -241,11 +252,11 @@ void LivePlotWindow::showCurrentValues()
     }
 }
 
-void LivePlotWindow::showMarkers()
+void LivePlotWindow::showMarkers(std::int64_t newest)
 {
     std::vector<LockMarkerView::Marker> markers;
     for (const AnalogHistory::LockChange& change : m_history.lockChanges())
-        markers.push_back({static_cast<qreal>(change.unixMs), lockColour(change.lock),
+        markers.push_back({minutesBefore(change.unixMs, newest), lockColour(change.lock),
                            boardName(change.chip) + ' ' + lockName(change.lock)});
     for (LockMarkerView* view : m_views)
         view->setMarkers(markers);

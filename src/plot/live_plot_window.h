@@ -5,10 +5,10 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 class QChart;
-class QDateTimeAxis;
 class QLabel;
 class QLineSeries;
 class QValueAxis;
@@ -21,15 +21,18 @@ class LockMarkerView;
 
 // Both boards' temperatures and rails over the last ten minutes, with every
 // change of lock state marked on the time axis and the current values as
-// text. It draws from the history it is given, at most once a second on the
-// session clock, and only while shown.
+// text. It draws from the history it is given, every two seconds at most on
+// the session clock, and only while shown.
 class LivePlotWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr double kRedrawPeriodMs = 1000;
-    // Points per series at most: about one per pixel of a wide window.
-    static constexpr std::size_t kMaxBuckets = 600;
+    // A redraw costs Qt Charts a fixed few milliseconds: once a second added a
+    // fifth to a poll tick, every two seconds a tenth (docs/performance.md).
+    static constexpr double kRedrawPeriodMs = 2000;
+    // Runs of samples per series, each drawn as its low and high point: four
+    // seconds each over ten minutes, every spike kept, at a bounded cost.
+    static constexpr std::size_t kMaxBuckets = 150;
 
     LivePlotWindow(const AnalogHistory& history, const Clock& clock, QWidget* parent = nullptr);
 
@@ -49,7 +52,7 @@ private:
     static constexpr std::size_t kColumns = 9;
     struct Chart {
         QChart* chart;
-        QDateTimeAxis* time;
+        QValueAxis* time;
         QValueAxis* values;
     };
 
@@ -57,7 +60,7 @@ private:
     void addSeries(ChipType chip, std::size_t readout);
     void redraw();
     void showCurrentValues();
-    void showMarkers();
+    void showMarkers(std::int64_t newest);
 
     const AnalogHistory& m_history;
     const Clock& m_clock;

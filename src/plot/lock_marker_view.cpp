@@ -8,7 +8,7 @@ namespace pelmora {
 
 LockMarkerView::LockMarkerView(QChart* chart, QWidget* parent) : QChartView(chart, parent)
 {
-    setRenderHint(QPainter::Antialiasing);
+    setRenderHint(QPainter::Antialiasing, false);
 }
 
 void LockMarkerView::setMarkers(std::vector<Marker> markers)

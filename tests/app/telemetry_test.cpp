@@ -178,6 +178,9 @@ TEST_F(Telemetry, SyncTellsThatBothBoardsLockedFromThePollsOwnRecords)
     (void)tick(1);
     EXPECT_EQ(syncResult(), "Rx and Tx locked at 60.48 GHz");
     expectOnlyThePollOnTheWire(1);
+    const QLabel& result = *b.dlg->control<QLabel>(CPelmoraDlg::kSyncResult);
+    EXPECT_TRUE(result.accessibleName().isEmpty()) << "the name follows the text";
+    EXPECT_EQ(result.accessibleDescription(), "Sync lock check");
 }
 
 TEST_F(Telemetry, SyncTellsWhichBoardDidNotLockAfterFiveRecords)
@@ -202,16 +205,19 @@ TEST_F(Telemetry, AChannelChosenWithoutSyncIsNotChecked)
     EXPECT_EQ(syncResult(), "");
 }
 
-TEST_F(Telemetry, LivePlotRedrawsAtMostOnceASecondAndShowsTheCurrentValues)
+TEST_F(Telemetry, LivePlotRedrawsAtMostOncePerPeriodAndShowsTheCurrentValues)
 {
+    constexpr int kTicksPerRedraw = static_cast<int>(LivePlotWindow::kRedrawPeriodMs) / 200;
     (void)tick(10); // history from before the window opened
     b.dlg->showLivePlot();
     LivePlotWindow& plot = b.dlg->livePlot();
     ASSERT_TRUE(plot.isVisible());
     EXPECT_EQ(plot.redrawCount(), 1) << "drawn when shown";
-    const auto records = tick(15); // three seconds
-    EXPECT_EQ(plot.redrawCount(), 4);
-    const ADRecord& rx = records[records.size() - 2].record;
+    (void)tick(kTicksPerRedraw - 1);
+    EXPECT_EQ(plot.redrawCount(), 1) << "not before a period has passed on the session clock";
+    const auto records = tick(1);
+    EXPECT_EQ(plot.redrawCount(), 2);
+    const ADRecord& rx = records.front().record;
     for (const auto& [column, id] :
          {std::pair{0, 1091}, std::pair{1, 1092}, std::pair{2, 1088}, std::pair{6, 1090}}) {
         QLabel* value = plot.currentValue(eCT_RX, static_cast<std::size_t>(column));
@@ -222,6 +228,9 @@ TEST_F(Telemetry, LivePlotRedrawsAtMostOnceASecondAndShowsTheCurrentValues)
     }
     EXPECT_EQ(plot.currentValue(eCT_RX, 7)->text().toInt(), synthBandOf(rx));
     EXPECT_EQ(plot.currentValue(eCT_TX, 8)->text(), "Lock");
+    b.dlg->livePlot().hide();
+    (void)tick(3 * kTicksPerRedraw);
+    EXPECT_EQ(plot.redrawCount(), 2) << "nothing is drawn while hidden";
 }
 
 TEST_F(Telemetry, LivePlotMarksEveryChangeOfLockState)
@@ -233,8 +242,7 @@ TEST_F(Telemetry, LivePlotMarksEveryChangeOfLockState)
     b.choose(b.tx(), kTxPanelTraits.ids.synthBandList, 7); // above the band the channel wants
     (void)tick(5);
     b.click(b.tx(), kTxPanelTraits.ids.normalRadio);
-    (void)tick(10); // two seconds: the plot has drawn since
-
+    (void)tick(static_cast<int>(LivePlotWindow::kRedrawPeriodMs) / 200 + 1); // the plot has drawn since
     for (std::size_t chart = 0; chart < 2; ++chart) {
         const auto& markers = b.dlg->livePlot().markerView(chart).markers();
         ASSERT_EQ(markers.size(), 2U);

@@ -81,7 +81,7 @@ struct BarePanel {
             const float value =
                 readout.fullScale * (static_cast<float>(record[readout.recordIndex]) / readout.rawFullScale);
             window->control<QLabel>(readout.controlId)
-                ->setText(QString::asprintf(readout.format, static_cast<double>(value)));
+                ->setText(QString::asprintf("%.*f %s", readout.decimals, static_cast<double>(value), readout.unit));
         }
         window->control<QLabel>(bandText)->setText(QString::number(record[kSynthRecordValue] & 0xFF));
         const int status = record[kSynthRecordValue] >> 8;

@@ -119,6 +119,7 @@ TEST_F(MainWindow, EveryTickReadsBothBoardsAnalogRecords)
 TEST_F(MainWindow, EachTickArmsTheNextAFullPeriodAfterItEnds)
 {
     start({BoardKind::Receiver, BoardKind::Transmitter}, {{0, {FaultKind::Short, kFaultFromMs}}}, 200);
+    QApplication::processEvents(); // the start-up read-back, before which ticks wait
     bench->clock.sleepMs(kFaultFromMs);
     bool armedDuringTheTick = true;
     prompter.script(PromptAnswer::Ok, [&] { armedDuringTheTick = dlg->pollRunning(); });

@@ -33,12 +33,17 @@ float scaled(const AnalogReadout& readout, std::uint16_t raw)
 double AnalogReadout::value(std::uint16_t raw) const
 {
     // Read back from the text, so the number is exactly the one shown.
-    return std::strtod(strprintf("%.*f", decimals, static_cast<double>(scaled(*this, raw))).c_str(), nullptr);
+    return std::strtod(strprintf("%.*f", decimals, reading(raw)).c_str(), nullptr);
+}
+
+double AnalogReadout::reading(std::uint16_t raw) const
+{
+    return static_cast<double>(scaled(*this, raw));
 }
 
 std::string AnalogReadout::text(std::uint16_t raw) const
 {
-    return formatted(static_cast<double>(scaled(*this, raw)));
+    return formatted(reading(raw));
 }
 
 std::string AnalogReadout::formatted(double shown) const
@@ -83,7 +88,7 @@ AnalogValues analogValuesOf(const ADRecord& record)
     AnalogValues values;
     const auto readouts = analogReadouts();
     for (std::size_t i = 0; i < readouts.size(); ++i)
-        values.readouts[i] = readouts[i].value(record[readouts[i].recordIndex]);
+        values.readouts[i] = readouts[i].reading(record[readouts[i].recordIndex]);
     values.band = synthBandOf(record);
     values.lock = litSynthLamp(synthStatusOf(record));
     return values;

@@ -29,6 +29,8 @@ struct AnalogReadout {
     // The value as shown, rounded to `decimals`. Single-precision
     // arithmetic, as the readout has always been computed.
     [[nodiscard]] double value(std::uint16_t raw) const;
+    // The same before rounding, for logs that keep more digits than the panel shows.
+    [[nodiscard]] double reading(std::uint16_t raw) const;
     [[nodiscard]] std::string text(std::uint16_t raw) const;
     // A value as text shows it.
     [[nodiscard]] std::string formatted(double value) const;
@@ -59,7 +61,7 @@ enum class SynthLamp { Low, Lock, High };
 // One record as the values the panels show: the readouts in analogReadouts()
 // order (degrees Celsius, then volts), the band and the lit lamp, if any.
 struct AnalogValues {
-    std::array<double, kReadoutCount> readouts{}; // as shown
+    std::array<double, kReadoutCount> readouts{}; // unrounded readings
     int band = 0;
     std::optional<SynthLamp> lock;
 

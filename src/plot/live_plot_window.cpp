@@ -169,7 +169,7 @@ void LivePlotWindow::addSeries(ChipType chip, std::size_t readout)
     auto* series = new QLineSeries;
     series->setName(readout < kTemperatureReadouts
                         ? QString::fromLatin1(spec.label)
-                        : QStringLiteral("%1 %2").arg(QString::fromLatin1(spec.label), spec.unit().data()));
+                        : QStringLiteral("%1 %2").arg(QString::fromLatin1(spec.label), QString::fromLatin1(spec.unit)));
     const QColor colour = kReadoutColours[readout];
     series->setPen(QPen(chip == eCT_RX ? colour : colour.lighter(kTransmitterLighter), 0));
     target.chart->addSeries(series);
@@ -206,8 +206,8 @@ void LivePlotWindow::redraw()
     m_lastRedrawMs = m_clock.nowMs();
     ++m_redraws;
     const std::int64_t newest = m_history.newestUnixMs();
-    float lowest = INFINITY;
-    float highest = -INFINITY;
+    double lowest = INFINITY;
+    double highest = -INFINITY;
     for (const ChipType chip : kBoards) {
         const auto& samples = m_history.samples(chip);
         for (std::size_t readout = 0; readout < kReadoutCount; ++readout) {

@@ -11,7 +11,7 @@ namespace pelmora {
 
 struct PlotPoint {
     std::int64_t unixMs;
-    float value;
+    double value;
 
     bool operator==(const PlotPoint&) const = default;
 };

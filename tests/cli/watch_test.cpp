@@ -59,7 +59,7 @@ TEST_F(Watch, CsvPrintsTheHeaderThenOneLinePerRecordOfEachBoard)
 
 TEST_F(Watch, IntervalSpacesThePollsAndOnlyTheBoardsPresentArePolled)
 {
-    const CliOutcome outcome = run({"--simulate", "tx", "--sim-state", stateDir.string(), "watch",
+    const CliOutcome outcome = run({"--simulate=tx", "--sim-state", stateDir.string(), "watch",
                                     "--interval", "500", "--count", "3", "--csv"});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     const auto lines = linesOf(outcome.out);
@@ -90,7 +90,7 @@ TEST_F(Watch, JsonPrintsOneObjectPerLineNamedAsTheCsvColumns)
 TEST_F(Watch, TextShowsTheValuesAsThePanelsDo)
 {
     const CliOutcome outcome =
-        run({"--simulate", "rx", "--sim-state", stateDir.string(), "watch", "--count", "1"});
+        run({"--simulate=rx", "--sim-state", stateDir.string(), "watch", "--count", "1"});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_TRUE(std::regex_match(
         outcome.out,

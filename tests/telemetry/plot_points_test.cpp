@@ -6,11 +6,11 @@ namespace pelmora::test {
 namespace {
 
 // Samples whose board temperature (readout 0) reads the given degrees.
-std::deque<TelemetrySample> temperatures(const std::vector<float>& degrees)
+std::deque<TelemetrySample> temperatures(const std::vector<double>& degrees)
 {
     std::deque<TelemetrySample> samples;
     std::int64_t t = 0;
-    for (const float d : degrees) {
+    for (const double d : degrees) {
         TelemetrySample s;
         s.unixMs = t;
         s.values.readouts[0] = d;
@@ -35,7 +35,7 @@ TEST(PlotPoints, ManySamplesKeepEachRunsLowAndHighInTimeOrder)
 
 TEST(PlotPoints, ASpikeInTenMinutesOfRecordsSurvivesAndThePointsStayBounded)
 {
-    std::vector<float> degrees(3000, 38.0F);
+    std::vector<double> degrees(3000, 38.0);
     degrees[1234] = 90.0F;
     const auto points = plotPoints(temperatures(degrees), 0, 600);
     EXPECT_LE(points.size(), 1200U);

@@ -5,7 +5,10 @@
 #include "session/version.h"
 #include "session_messages.h"
 #include "telemetry/wall_time.h"
+#include "ui/application_title.h"
 #include "ui/qt_prompter.h"
+
+#include <QSettings>
 
 #include <CLI/CLI.hpp>
 
@@ -87,6 +90,9 @@ int main(int argc, char** argv)
     SessionResources& session = *opened.session;
     showStateProblems(session, prompter, std::cerr);
 
+    // Under the key the program has always named; only the windows' places are kept there.
+    QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"),
+                       QString::fromLatin1(kApplicationTitle));
     CPelmoraDlg::Environment env{session.backend(), clock, prompter, session.traces(), session.wireLog(),
                                  session.vendorId()};
     env.engineering = engineering;
@@ -95,5 +101,6 @@ int main(int argc, char** argv)
     env.clockEpochUnixMs = WallTime::systemUnixMs() - std::llround(clock.nowMs());
     if (!telemetry.empty())
         env.telemetryLog = telemetry;
+    env.settings = &settings;
     return app.run(env);
 }

@@ -153,6 +153,8 @@ void CPelmoraDlg::showMonitor()
 void CPelmoraDlg::OnInitDialog()
 {
     InitSession();
+    const std::array<PlacedWindow, 3> windows = placedWindows();
+    placeWindows(m_env.settings, windows[0], std::span(windows).subspan(1));
     m_strVersion = QString::fromLatin1(kPelmoraVersion);
     QList<QWidget*> started;
     for (const ChipType chip : {eCT_RX, eCT_TX}) {
@@ -306,6 +308,20 @@ void CPelmoraDlg::onCommand(int id)
         TemplateDialog::onCommand(id); // "Exit" is the OK button: it ends the window
         break;
     }
+}
+
+void CPelmoraDlg::done(int result)
+{
+    if (m_env.settings)
+        rememberPlaces(*m_env.settings, placedWindows());
+    TemplateDialog::done(result);
+}
+
+std::array<PlacedWindow, 3> CPelmoraDlg::placedWindows()
+{
+    return {{{QStringLiteral("main"), this, true},
+             {QStringLiteral("rx"), m_pRxCtrlDlg, m_session.present(eCT_RX)},
+             {QStringLiteral("tx"), m_pTxCtrlDlg, m_session.present(eCT_TX)}}};
 }
 
 void CPelmoraDlg::contextMenuEvent(QContextMenuEvent* event)

@@ -7,14 +7,18 @@
 #include "ui/qt_file_chooser.h"
 #include "telemetry_hub.h"
 #include "ui/template_dialog.h"
+#include "ui/window_places.h"
 #include "videolib/morvane_api.h"
 
 #include <QString>
 #include <QTimer>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
+
+class QSettings;
 
 namespace pelmora {
 
@@ -57,6 +61,8 @@ public:
         std::int64_t clockEpochUnixMs = 0;
         // --telemetry: the log the records go to from the start.
         std::optional<std::filesystem::path> telemetryLog = std::nullopt;
+        // Where the windows' places are remembered between runs; null remembers nothing.
+        QSettings* settings = nullptr;
     };
 
     static constexpr int kAboutCommand = 16;
@@ -122,6 +128,7 @@ public:
 
 protected:
     void onCommand(int id) override;
+    void done(int result) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -139,6 +146,8 @@ private:
     void installProfileMenus();
     void showAbout();
     void chooseTelemetryLog();
+    // The main window and the panels, by the names their places are remembered under.
+    [[nodiscard]] std::array<PlacedWindow, 3> placedWindows();
 
     Environment m_env;
     MorvaneAPI m_videoApi;

@@ -4,11 +4,19 @@
 #include "ui/accessible_label.h"
 #include "ui/control_factory.h"
 #include "ui/dialog_units.h"
+#include "ui/picture_text.h"
+#include "ui/screen_fit.h"
 #include "ui/trackbar.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <vector>
 
 namespace pelmora {
 namespace {
@@ -43,29 +51,70 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* pa
     installAccessibleControls();
     setWindowTitle(dialogTemplate.caption);
     setFont(dialogFont());
-    setFixedSize(dialogUnitsToPixels(QSize(dialogTemplate.width, dialogTemplate.height)));
 
+    m_content = new QWidget;
+    m_content->setFixedSize(dialogUnitsToPixels(QSize(dialogTemplate.width, dialogTemplate.height)));
     // Radios join the current group until a control flagged as group start.
     QButtonGroup* radioGroup = nullptr;
+    std::vector<QRect> pictures;
     for (const ControlSpec& entry : dialogTemplate.controls) {
         if (entry.flags & ControlFlag::GroupStart)
             radioGroup = nullptr;
-        auto* radio = qobject_cast<QRadioButton*>(addControl(entry, customControls));
+        QWidget* control = addControl(entry, customControls);
+        if (entry.kind == ControlKind::Picture)
+            pictures.push_back(entry.rect());
+        else if (textOverPicture(entry, pictures))
+            keepTextDark(*control);
+        auto* radio = qobject_cast<QRadioButton*>(control);
         if (!radio)
             continue;
         if (!radioGroup)
             radioGroup = new QButtonGroup(this);
         radioGroup->addButton(radio);
     }
+
+    m_scrollArea = new QScrollArea;
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setFocusPolicy(Qt::NoFocus); // Tab goes from control to control, as before
+    m_scrollArea->setWidget(m_content);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scrollArea);
+    // Room for the content and the bars it may need, and no more.
+    const int bar = scrollBarExtent();
+    setMaximumSize(contentSize() + QSize(bar, bar));
+    resize(fittedSize(screen()->availableGeometry().size().shrunkBy(frameMargins(*this))));
+}
+
+QSize TemplateDialog::contentSize() const
+{
+    return m_content->size();
+}
+
+QSize TemplateDialog::fittedSize(const QSize& room) const
+{
+    return fitClientSize(contentSize(), room, scrollBarExtent());
+}
+
+int TemplateDialog::scrollBarExtent() const
+{
+    return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scrollArea);
+}
+
+void TemplateDialog::placeIn(const QRect& frame)
+{
+    const QMargins margins = frameMargins(*this);
+    const QRect room = frame.marginsRemoved(margins);
+    setGeometry(QRect(room.topLeft(), fittedSize(room.size())));
 }
 
 QWidget* TemplateDialog::addControl(const ControlSpec& entry, const CustomControlFactory& customControls)
 {
     QWidget* control = nullptr;
     if (entry.kind == ControlKind::Custom && customControls)
-        control = customControls(entry, this);
+        control = customControls(entry, m_content);
     if (!control)
-        control = createControl(entry, this);
+        control = createControl(entry, m_content);
 
     control->setGeometry(controlGeometry(entry, *control));
     control->setEnabled(!(entry.flags & ControlFlag::Disabled));

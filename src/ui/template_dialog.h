@@ -4,15 +4,20 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QSize>
 
 #include <functional>
+
+class QScrollArea;
 
 namespace pelmora {
 
 // A window built from a dialog template: every control at its rectangle,
 // found by id. Buttons and posted commands meet in onCommand(), so a window
 // handles both in one switch. Handlers run for user actions only: setting a
-// control from code never calls them.
+// control from code never calls them. The controls keep their places in
+// dialog units on a content page that scrolls when the window is smaller,
+// so a window larger than the screen is never cut off.
 class TemplateDialog : public QDialog {
     Q_OBJECT
 
@@ -26,6 +31,11 @@ public:
 
     explicit TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* parent = nullptr,
                             const CustomControlFactory& customControls = {});
+
+    // The template's size in pixels, the window's when the screen has room.
+    [[nodiscard]] QSize contentSize() const;
+    // Puts the window's frame at `frame`, the window as large as fits in it.
+    void placeIn(const QRect& frame);
 
     // nullptr when no control has this id (unnamed ones have -1).
     QWidget* widget(int id) const;
@@ -56,6 +66,11 @@ private:
     QWidget* addControl(const ControlSpec& entry, const CustomControlFactory& customControls);
     void connectControl(QWidget* control, int id);
 
+    [[nodiscard]] QSize fittedSize(const QSize& room) const;
+    [[nodiscard]] int scrollBarExtent() const;
+
+    QScrollArea* m_scrollArea = nullptr;
+    QWidget* m_content = nullptr;
     QHash<int, QWidget*> m_controls;
 };
 

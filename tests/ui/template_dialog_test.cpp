@@ -1,9 +1,11 @@
 #include "ui/icon_view.h"
+#include "ui/screen_fit.h"
 #include "ui/svg_picture.h"
 #include "ui/template_dialog.h"
 #include "ui/trackbar.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,6 +16,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QSvgRenderer>
 #include <QSvgWidget>
 #include <QTest>
@@ -70,12 +75,19 @@ protected:
     void onTrackbarReleased(int id) override { events.push_back("trackbar " + std::to_string(id)); }
 };
 
-TEST(TemplateDialog, WindowTakesCaptionFixedSizeFontAndTitleBarButtons)
+int scrollBarExtent(const QWidget& window)
+{
+    return window.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+TEST(TemplateDialog, WindowTakesCaptionTemplateSizeFontAndTitleBarButtons)
 {
     const TemplateDialog dialog(kTemplate);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Test window"));
-    EXPECT_EQ(dialog.minimumSize(), QSize(300, 195));
-    EXPECT_EQ(dialog.maximumSize(), QSize(300, 195));
+    EXPECT_EQ(dialog.contentSize(), QSize(300, 195));
+    EXPECT_EQ(dialog.size(), QSize(300, 195)); // the screen has room for it
+    const int bar = scrollBarExtent(dialog);
+    EXPECT_EQ(dialog.maximumSize(), QSize(300 + bar, 195 + bar));
     EXPECT_EQ(dialog.font().family(), QStringLiteral("DejaVu Sans Condensed"));
     EXPECT_TRUE(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
@@ -123,6 +135,86 @@ TEST(TemplateDialog, ControlsSitAtTheirRectanglesWithTheirTypes)
     EXPECT_EQ(list.topLeft(), QPoint(82, 45));
     EXPECT_EQ(list.width(), 90);
     EXPECT_LT(list.height(), 40);
+}
+
+TEST(TemplateDialog, AWindowSmallerThanItsContentScrollsToEveryControl)
+{
+    TemplateDialog dialog(kTemplate);
+    dialog.placeIn(QRect(QPoint(0, 0), QSize(250, 150).grownBy(kFrameAllowance)));
+    dialog.show();
+    EXPECT_EQ(dialog.size(), QSize(250, 150));
+    auto* scrollArea = dialog.findChild<QScrollArea*>();
+    ASSERT_NE(scrollArea, nullptr);
+    QApplication::processEvents(); // the scroll area lays out its bars
+    EXPECT_TRUE(scrollArea->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(scrollArea->verticalScrollBar()->isVisible());
+
+    const QRect viewport = scrollArea->viewport()->rect();
+    for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}) {
+        QWidget* control = dialog.widget(id);
+        scrollArea->ensureWidgetVisible(control, 0, 0);
+        // Of the controls the template lets stick out, the part inside.
+        const QWidget* content = scrollArea->widget();
+        const QRect shown = control->geometry().intersected(content->rect()).translated(content->pos());
+        EXPECT_TRUE(viewport.contains(shown)) << id;
+        // The layout inside stays the template's.
+        EXPECT_EQ(control->parentWidget()->size(), QSize(300, 195)) << id;
+    }
+}
+
+TEST(TemplateDialog, AWindowWithRoomShowsNoScrollBars)
+{
+    TemplateDialog dialog(kTemplate);
+    dialog.placeIn(QRect(10, 20, 800, 600));
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.geometry(),
+              QRect(QPoint(10, 20) + QPoint(kFrameAllowance.left(), kFrameAllowance.top()), QSize(300, 195)));
+    auto* scrollArea = dialog.findChild<QScrollArea*>();
+    EXPECT_FALSE(scrollArea->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scrollArea->verticalScrollBar()->isVisible());
+}
+
+TEST(TemplateDialog, TextOverAPictureStaysDarkUnderADarkPalette)
+{
+    const QPalette desktop = QApplication::palette();
+    QPalette dark = desktop;
+    dark.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
+    dark.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+    QApplication::setPalette(dark);
+
+    const DialogTemplate overPicture{
+        .id = 101,
+        .caption = "Diagram",
+        .width = 200,
+        .height = 100,
+        .controls =
+            {
+                {-1, ControlKind::Picture, ":/pictures/test_picture.svg", 0, 0, 120, 100},
+                {1, ControlKind::StaticText, "On the picture", 10, 10, 60, 8},
+                {2, ControlKind::CheckBox, "Checked on it", 10, 30, 60, 10},
+                {3, ControlKind::RadioButton, "Radio on it", 10, 50, 60, 10},
+                {4, ControlKind::GroupBox, "Box on it", 70, 10, 40, 40},
+                {5, ControlKind::StaticText, "Beside it", 130, 10, 60, 8},
+                {6, ControlKind::CheckBox, "Checked beside it", 130, 30, 60, 10},
+            },
+    };
+    const TemplateDialog dialog(overPicture);
+    for (int id : {1, 2, 3, 4}) {
+        const QPalette& palette = dialog.widget(id)->palette();
+        EXPECT_LT(palette.color(QPalette::Active, QPalette::WindowText).lightness(), 64) << id;
+        EXPECT_LT(palette.color(QPalette::Inactive, QPalette::WindowText).lightness(), 64) << id;
+        EXPECT_LT(palette.color(QPalette::Disabled, QPalette::WindowText).lightness(), 160) << id;
+        // Only the text: the check marks' and the boxes' colours follow the desktop.
+        EXPECT_EQ(palette.color(QPalette::Base), dark.color(QPalette::Base)) << id;
+    }
+    for (int id : {5, 6})
+        EXPECT_EQ(dialog.widget(id)->palette().color(QPalette::WindowText), dark.color(QPalette::WindowText))
+            << id;
+
+    QApplication::setPalette(desktop);
 }
 
 TEST(TemplateDialog, ControlsCarryTheirOptions)

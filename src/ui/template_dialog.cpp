@@ -7,6 +7,7 @@
 #include "ui/picture_text.h"
 #include "ui/screen_fit.h"
 #include "ui/trackbar.h"
+#include "ui/wheel_guard.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -52,6 +53,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* pa
     setWindowTitle(dialogTemplate.caption);
     setFont(dialogFont());
 
+    m_wheelGuard = new WheelGuard(this);
     m_content = new QWidget;
     m_content->setFixedSize(dialogUnitsToPixels(QSize(dialogTemplate.width, dialogTemplate.height)));
     // Radios join the current group until a control flagged as group start.
@@ -132,12 +134,15 @@ QWidget* TemplateDialog::addControl(const ControlSpec& entry, const CustomContro
 
 void TemplateDialog::connectControl(QWidget* control, int id)
 {
-    if (auto* button = qobject_cast<QAbstractButton*>(control))
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
         connect(button, &QAbstractButton::clicked, this, [this, id] { onCommand(id); });
-    else if (auto* list = qobject_cast<QComboBox*>(control))
+    } else if (auto* list = qobject_cast<QComboBox*>(control)) {
         connect(list, &QComboBox::activated, this, [this, id](int index) { onListActivated(id, index); });
-    else if (auto* trackbar = qobject_cast<Trackbar*>(control))
+        m_wheelGuard->guard(*list);
+    } else if (auto* trackbar = qobject_cast<Trackbar*>(control)) {
         connect(trackbar, &Trackbar::released, this, [this, id] { onTrackbarReleased(id); });
+        m_wheelGuard->guard(*trackbar);
+    }
 }
 
 QWidget* TemplateDialog::widget(int id) const

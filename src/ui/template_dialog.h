@@ -12,6 +12,8 @@ class QScrollArea;
 
 namespace pelmora {
 
+class WheelGuard;
+
 // A window built from a dialog template: every control at its rectangle,
 // found by id. Buttons and posted commands meet in onCommand(), so a window
 // handles both in one switch. Handlers run for user actions only: setting a
@@ -69,6 +71,7 @@ private:
     [[nodiscard]] QSize fittedSize(const QSize& room) const;
     [[nodiscard]] int scrollBarExtent() const;
 
+    WheelGuard* m_wheelGuard = nullptr;
     QScrollArea* m_scrollArea = nullptr;
     QWidget* m_content = nullptr;
     QHash<int, QWidget*> m_controls;

@@ -22,6 +22,7 @@
 #include <QSvgRenderer>
 #include <QSvgWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,44 @@ TEST(TemplateDialog, AWindowWithRoomShowsNoScrollBars)
     auto* scrollArea = dialog.findChild<QScrollArea*>();
     EXPECT_FALSE(scrollArea->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(scrollArea->verticalScrollBar()->isVisible());
+}
+
+// One notch of the wheel, turned towards the user, over the middle of `target`.
+void turnWheel(QWidget& target)
+{
+    const QPointF at = QRectF(target.rect()).center();
+    QWheelEvent wheel(at, target.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&target, &wheel);
+}
+
+TEST(TemplateDialog, TheWheelScrollsThePageUnlessAListOrTrackbarHasFocus)
+{
+    RecordingDialog dialog(kTemplate);
+    dialog.placeIn(QRect(QPoint(0, 0), QSize(250, 150).grownBy(kFrameAllowance)));
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QApplication::processEvents();
+    auto* list = dialog.control<QComboBox>(2);
+    list->addItems({"one", "two", "three"});
+    list->setCurrentIndex(0);
+    auto* trackbar = dialog.control<Trackbar>(3);
+    trackbar->setRange(0, 10);
+    trackbar->setValue(5);
+    dialog.control<QPushButton>(1)->setFocus();
+    const QScrollBar* page = dialog.findChild<QScrollArea*>()->verticalScrollBar();
+
+    turnWheel(*list);
+    turnWheel(*trackbar);
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_EQ(trackbar->value(), 5);
+    EXPECT_GT(page->value(), 0);
+    EXPECT_TRUE(dialog.events.empty());
+
+    list->setFocus();
+    turnWheel(*list);
+    EXPECT_EQ(list->currentIndex(), 1);
+    EXPECT_EQ(dialog.events, (std::vector<std::string>{"list 2 1"}));
 }
 
 TEST(TemplateDialog, TextOverAPictureStaysDarkUnderADarkPalette)

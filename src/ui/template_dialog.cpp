@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -78,6 +79,8 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* pa
     m_scrollArea = new QScrollArea;
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setFocusPolicy(Qt::NoFocus); // Tab goes from control to control, as before
+    m_scrollArea->horizontalScrollBar()->setAccessibleName(QStringLiteral("Scroll left or right"));
+    m_scrollArea->verticalScrollBar()->setAccessibleName(QStringLiteral("Scroll up or down"));
     m_scrollArea->setWidget(m_content);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,8 @@ TEST_F(Panel, AStatusTextIsRepaintedOnlyWhenItChanges)
 {
     constexpr int kBandText = 1093;
     panel.show();
+    // A screen smaller than the panel shows part of it: bring the text into view.
+    panel.findChild<QScrollArea*>()->ensureWidgetVisible(panel.widget(kBandText));
     QCoreApplication::processEvents();
     PaintCounter counter(*panel.widget(kBandText));
     ADRecord record{};

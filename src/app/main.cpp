@@ -5,7 +5,6 @@
 #include "session/version.h"
 #include "session_messages.h"
 #include "telemetry/wall_time.h"
-#include "ui/application_title.h"
 #include "ui/qt_prompter.h"
 
 #include <QSettings>
@@ -90,9 +89,8 @@ int main(int argc, char** argv)
     SessionResources& session = *opened.session;
     showStateProblems(session, prompter, std::cerr);
 
-    // Under the key the program has always named; only the windows' places are kept there.
-    QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"),
-                       QString::fromLatin1(kApplicationTitle));
+    // The windows' places, beside the last profile folder: ~/.config/pelmora/pelmora.conf.
+    QSettings settings(QStringLiteral("pelmora"), QStringLiteral("pelmora"));
     CPelmoraDlg::Environment env{session.backend(), clock, prompter, session.traces(), session.wireLog(),
                                  session.vendorId()};
     env.engineering = engineering;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bare_panels.h"
 
 #include "chip/analog_readout.h"

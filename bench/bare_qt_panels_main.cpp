@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bare Qt yardstick as a program: the program's windows in plain Qt and a
 // 200 ms tick updating the same labels and lamps, until it is closed or
 // killed. Measured from outside like the program (bench/process_figures).

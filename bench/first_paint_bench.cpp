@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up to the first paint of the last panel, in the process: the main
 // window's start-up on virtual boards that take their real time to answer
 // (the steady clock), until both panels have been painted, against the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GUI's own cost of one poll tick with both panels shown: the poll of
 // both virtual boards (their reply time skipped by the virtual clock), the
 // status display and the paint it causes, against the same windows in plain

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host-side cost of the link: what one poll tick and one row write take
 // on the GUI thread apart from the controller's own time, which the virtual
 // clock skips. A tick must stay far below its 200 ms period.

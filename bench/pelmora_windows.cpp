@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pelmora_windows.h"
 
 #include "app/pelmora_dlg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // main() of the benchmarks that need Qt: an application on the offscreen
 // platform unless another is asked for, Google Benchmark's run, then the
 // benchmark's note on how to read its figures against bare Qt.

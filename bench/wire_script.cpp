@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the wire log of the program's start-up, a Refresh and a Sync
 // channel change, on virtual boards and a virtual clock, so that two builds
 // give byte-identical logs when they put the same reports on the wire at the

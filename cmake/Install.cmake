@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Install rules and the Debian package; include after add_subdirectory(src) so the targets exist.
 
 set(PELMORA_VENDOR_ID "04d8" CACHE STRING "USB vendor id of the boards' controllers (4 hex digits) for the udev rule")

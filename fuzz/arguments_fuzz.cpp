@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options both programs share, on any command line: every word is either
 // taken or refused with a parse error, never anything worse, and the faults
 // accepted resolve against the boards asked for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The virtual boards' state-file loader: whatever a file holds, loading never
 // fails badly, and a state it accepts is saved and loaded back unchanged.
 #include "emu/board_state_json.h"

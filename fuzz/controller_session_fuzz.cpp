@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controller session against controllers that answer anything: replies of
 // any length and content, read errors, time-outs and failed writes, with
 // commands arriving from inside message boxes. After every command no link is

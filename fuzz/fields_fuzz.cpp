@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fields and channels by name, as pelmora-cli set and channel take them: an
 // accepted assignment fits its field, so writing it and reading it back gives
 // the value assigned.

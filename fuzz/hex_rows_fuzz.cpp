@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hex bytes as pelmora-cli write and the image commands take them: what is
 // accepted prints and parses back the same, and rows are exactly fifteen.
 #include "cli/row_bytes.h"

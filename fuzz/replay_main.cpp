@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds every file of the corpus directories given to the fuzz target, so the
 // normal test run guards what the fuzzer found without libFuzzer.
 #include <cstddef>

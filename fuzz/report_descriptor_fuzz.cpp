@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The HID report-descriptor parser on any bytes a device may hand over.
 #include "fuzz_input.h"
 #include "hid/report_descriptor.h"

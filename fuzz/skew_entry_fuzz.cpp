@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A video skew typed into the skew dialog: read as the C library's atoi would,
 // and never a position beyond the trackbar's range.
 #include "fuzz_input.h"

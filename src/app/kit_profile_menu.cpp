@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit_profile_menu.h"
 
 #include "panel/board_panel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hid/clock.h"
 #include "pelmora_app.h"
 #include "session/session_options.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pelmora_app.h"
 
 #include "session/version.h"

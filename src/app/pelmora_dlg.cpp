@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pelmora_dlg.h"
 
 #include "about_dlg.h"

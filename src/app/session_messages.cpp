@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "session_messages.h"
 
 #include "session/session_resources.h"

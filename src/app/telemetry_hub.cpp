@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/telemetry_hub.h"
 
 #include "chip/channel_plans.h"

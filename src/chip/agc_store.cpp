@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "chip/agc_store.h"
 
 namespace pelmora {

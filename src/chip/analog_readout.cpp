@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analog_readout.h"
 
 #include "link/text_format.h"

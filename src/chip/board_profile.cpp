@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "chip/board_profile.h"
 
 #include "chip/chip_fields.h"

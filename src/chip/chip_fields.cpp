@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "chip/chip_fields.h"
 
 #include "chip/rx_register_fields.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "chip/register_diff.h"
 
 #include "chip/chip_fields.h"

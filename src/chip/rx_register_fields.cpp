@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rx_register_fields.h"
 
 #include "link/sinks.h"

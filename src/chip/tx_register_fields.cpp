@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tx_register_fields.h"
 
 namespace pelmora {

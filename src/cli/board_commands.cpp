@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board_commands.h"
 
 #include "board_results.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "chip_state.h"
 
 #include "board_results.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "field_args.h"
 
 #include "chip/channel_plans.h"

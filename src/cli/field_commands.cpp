@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "field_commands.h"
 
 #include "board_results.h"

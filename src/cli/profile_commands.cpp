@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "profile_commands.h"
 
 #include "chip_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "watch_command.h"
 
 #include "board_results.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "emu/board_kind.h"
 
 #include "emu/name_table.h"

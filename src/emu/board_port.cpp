@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "emu/board_port.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "emu/fault.h"
 
 #include "emu/name_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "emu/state_directory.h"
 
 #include "emu/board_state_json.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "emu/state_file_io.h"
 
 #include <atomic>

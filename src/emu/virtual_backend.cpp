@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "emu/virtual_backend.h"
 
 #include "emu/board_port.h"

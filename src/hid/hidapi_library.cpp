@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hidapi_library.h"
 
 #include <hidapi.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hidraw_report_descriptor.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input_report_queue.h"
 
 #include <algorithm>

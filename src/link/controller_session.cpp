@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controller_session.h"
 
 #include "hid/clock.h"

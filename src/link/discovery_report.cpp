@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "discovery_report.h"
 
 #include "code_page.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "wire_log.h"
 
 #include "hid/clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board_panel.h"
 
 #include "link/discovery_report.h"

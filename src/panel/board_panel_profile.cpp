@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Profiles: the panel's settings out to a file and back.
 #include "board_panel.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panel's settings table: lists with their slider groups and radio pairs.
 #include "board_panel.h"
 

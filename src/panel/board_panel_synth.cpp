@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The synthesizer controls: channel plans, frequency, band, automatic band
 // and the Sync link with the other panel.
 #include "board_panel.h"

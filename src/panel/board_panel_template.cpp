@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board_panel_template.h"
 
 #include "board_panel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "monitor_dlg.h"
 
 #include "ui/dialog_units.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "panel_menu.h"
 
 #include "board_panel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "profile_files.h"
 
 #include "board_panel.h"

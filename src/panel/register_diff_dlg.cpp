@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "register_diff_dlg.h"
 
 #include "profile_files.h"

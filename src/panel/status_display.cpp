@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "panel/status_display.h"
 
 #include "chip/analog_readout.h"

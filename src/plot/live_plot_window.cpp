@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/live_plot_window.h"
 
 #include "chip/analog_readout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plot/lock_marker_view.h"
 
 #include <QAbstractSeries>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "regedit/register_editor_template.h"
 
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "regedit/run_register_editor.h"
 
 #include "regedit/rx_reg_dlg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "regedit/tx_reg_dlg.h"
 
 namespace pelmora {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rx_ctrl_dlg.h"
 
 #include "rx/agc_debug.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "session_options.h"
 
 #include "emu/sim_options.h"

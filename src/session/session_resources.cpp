@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "session_resources.h"
 
 #include "emu/sim_options.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "virtual_video_skews.h"
 
 #include "emu/virtual_backend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "telemetry/lock_watch.h"
 
 #include "chip/analog_readout.h"

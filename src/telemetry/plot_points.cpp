@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "telemetry/plot_points.h"
 
 #include <algorithm>

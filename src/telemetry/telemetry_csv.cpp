@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "telemetry/telemetry_csv.h"
 
 #include "link/text_format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "telemetry/telemetry_log.h"
 
 #include "link/sinks.h"

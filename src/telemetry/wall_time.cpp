@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "telemetry/wall_time.h"
 
 #include "hid/clock.h"

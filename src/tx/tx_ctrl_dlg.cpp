@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tx_ctrl_dlg.h"
 
 #include "tx/tx_panel_template.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tx_panel_template.h"
 
 #include "res/resource_paths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/accessible_controls.h"
 
 #include "ui/mnemonic.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/accessible_label.h"
 
 #include "ui/mnemonic.h"

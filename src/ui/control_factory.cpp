@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/control_factory.h"
 
 #include "ui/dialog_units.h"

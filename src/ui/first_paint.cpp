@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/first_paint.h"
 
 #include <QEvent>

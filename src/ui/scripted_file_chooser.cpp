@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/scripted_file_chooser.h"
 
 namespace pelmora {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/scripted_prompter.h"
 
 #include <utility>

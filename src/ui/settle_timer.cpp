@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/settle_timer.h"
 
 #include <utility>

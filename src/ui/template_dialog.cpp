@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/template_dialog.h"
 
 #include "ui/accessible_controls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/trackbar.h"
 
 #include "ui/accessible_controls.h"

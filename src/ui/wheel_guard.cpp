@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/wheel_guard.h"
 
 #include <QAbstractScrollArea>

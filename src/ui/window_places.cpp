@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/window_places.h"
 
 #include "ui/screen_fit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "video/advanced_video.h"
 
 #include "ui/prompter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "video/advanced_video_template.h"
 
 namespace pelmora {

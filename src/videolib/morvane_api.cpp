@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "videolib/morvane_api.h"
 
 #include <algorithm>

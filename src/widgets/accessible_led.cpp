@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/accessible_led.h"
 
 #include "widgets/led.h"

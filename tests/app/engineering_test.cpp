@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/pelmora_dlg.h"
 #include "session/virtual_video_skews.h"
 #include "rx/agc_debug.h"

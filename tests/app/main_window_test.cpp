@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/pelmora_dlg.h"
 #include "panel/monitor_dlg.h"
 #include "rx/rx_ctrl_dlg.h"

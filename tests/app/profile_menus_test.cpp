@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "panel/register_diff_dlg.h"
 #include "panel_bench.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every window as a screen reader walks it: each value can be read, each
 // control is named and can be operated.
 #include "app/about_dlg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/pelmora_dlg.h"
 #include "app/session_messages.h"
 #include "hid/clock.h"

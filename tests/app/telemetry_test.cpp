@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "panel_bench.h"
 #include "plot/live_plot_window.h"
 #include "plot/lock_marker_view.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "chip/analog_readout.h"
 
 #include <gtest/gtest.h>

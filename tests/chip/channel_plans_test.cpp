@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "chip/channel_plans.h"
 #include "session_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "chip/chip_fields.h"
 #include "chip/register_diff.h"
 #include "emu/virtual_board.h"

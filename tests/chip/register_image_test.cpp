@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "chip/register_image.h"
 
 #include <gtest/gtest.h>

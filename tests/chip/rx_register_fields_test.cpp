@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "link/sinks.h"
 #include "chip/rx_register_fields.h"
 #include "session_fixture.h"

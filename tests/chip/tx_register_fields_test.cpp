@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "session_fixture.h"
 #include "chip/tx_register_fields.h"
 

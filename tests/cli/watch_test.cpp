@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/cli_app.h"
 #include "cli_run.h"
 #include "telemetry/telemetry_csv.h"

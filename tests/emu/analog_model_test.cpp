@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "emu/analog_model.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "emu/board_state_json.h"
 
 #include <gtest/gtest.h>

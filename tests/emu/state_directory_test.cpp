@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "emu/state_directory.h"
 #include "emu/virtual_backend.h"
 

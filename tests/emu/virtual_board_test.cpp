@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "emu/virtual_board.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hid/input_report_queue.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "link/code_page.h"
 #include "session_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detected_pair.h"
 
 #include <gtest/gtest.h>

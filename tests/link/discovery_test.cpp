@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "session_fixture.h"
 
 #include <gtest/gtest.h>

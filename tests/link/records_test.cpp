@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "link/records.h"
 #include "link/text_format.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The completion offers commands, boards and, after "set BOARD", the chip's field names.
 # usage: completion_completes.sh PELMORA_CLI COMPLETION_SCRIPT
 set -u

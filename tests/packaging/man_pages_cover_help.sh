@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every option and command that a program's --help lists is in its man page.
 # usage: man_pages_cover_help.sh PROGRAM MAN_PAGE
 set -u

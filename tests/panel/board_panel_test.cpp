@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "panel/board_panel.h"
 #include "panel/board_panel_template.h"
 #include "res/resource_paths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "panel/monitor_dlg.h"
 
 #include <QProgressBar>

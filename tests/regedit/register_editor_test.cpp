@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "recording_owner.h"
 #include "chip/register_image.h"
 #include "regedit/run_register_editor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "regedit/register_editor.h"
 #include "regedit/register_editor_owner.h"
 #include "chip/register_image.h"

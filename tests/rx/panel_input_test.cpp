@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyboard, wheel and assistive technology reach a panel's handlers as the
 // mouse does: what crosses the wire and what the panels show are the same.
 #include "panel_bench.h"

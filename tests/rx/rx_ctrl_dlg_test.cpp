@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "panel_bench.h"
 #include "ui/trackbar.h"
 #include "widgets/led.h"

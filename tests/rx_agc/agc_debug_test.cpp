@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rx/agc_debug.h"
 
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "session/virtual_video_skews.h"
 #include "emu/virtual_backend.h"
 #include "session_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "telemetry/analog_history.h"
 
 #include <gtest/gtest.h>

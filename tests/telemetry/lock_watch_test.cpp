@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "telemetry/lock_watch.h"
 
 #include "session_fixture.h"

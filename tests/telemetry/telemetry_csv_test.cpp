@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hid/clock.h"
 #include "telemetry/telemetry_csv.h"
 #include "telemetry/wall_time.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "telemetry/telemetry_log.h"
 
 #include "session_fixture.h"

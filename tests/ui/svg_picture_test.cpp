@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/svg_picture.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/icon_view.h"
 #include "ui/screen_fit.h"
 #include "ui/svg_picture.h"

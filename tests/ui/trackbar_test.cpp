@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "manual_settle_timer.h"
 #include "ui/trackbar.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fake_skew_board.h"
 #include "ui/scripted_prompter.h"
 #include "ui/trackbar.h"

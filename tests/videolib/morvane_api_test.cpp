@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fake_skew_board.h"
 #include "videolib/morvane_api.h"
 

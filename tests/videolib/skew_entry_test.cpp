@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "videolib/skew_entry.h"
 
 #include <gtest/gtest.h>

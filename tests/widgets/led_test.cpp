@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/led.h"
 
 #include "res/resource_paths.h"

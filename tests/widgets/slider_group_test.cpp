@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/slider_group.h"
 
 #include "ui/template_dialog.h"

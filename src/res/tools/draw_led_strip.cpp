@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the lamp strip: 3 columns (lit, unlit, greyed) by 8 rows (round red,
 // green, yellow, blue, then square in the same order) of 16 x 16 cells,
 // magenta where the window behind shows through, in the 16-colour palette.

@@ -165,12 +165,12 @@ LivePlotWindow::Chart LivePlotWindow::makeChart(const QString& title, const QStr
 
 void LivePlotWindow::addSeries(ChipType chip, std::size_t readout)
 {
-    const AnalogReadout& spec = analogReadouts()[readout];
+    const AnalogReadout& shown = analogReadouts()[readout];
     const Chart& target = m_charts[readout < kTemperatureReadouts ? kTemperatureChart : kRailChart];
     auto* series = new QLineSeries;
     series->setName(readout < kTemperatureReadouts
-                        ? QString::fromLatin1(spec.label)
-                        : QStringLiteral("%1 %2").arg(QString::fromLatin1(spec.label), QString::fromLatin1(spec.unit)));
+                        ? QString::fromLatin1(shown.label)
+                        : QStringLiteral("%1 %2").arg(QString::fromLatin1(shown.label), QString::fromLatin1(shown.unit)));
     const QColor colour = kReadoutColours[readout];
     series->setPen(QPen(chip == eCT_RX ? colour : colour.lighter(kTransmitterLighter), 0));
     target.chart->addSeries(series);

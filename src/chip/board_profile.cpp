@@ -92,7 +92,8 @@ std::string checkFields(const json& fields, ChipType chip, const SendImage& rows
     if (!fields.is_object())
         return "\"fields\" must list every field by name with its value";
     const std::vector<NamedField>& known = chipFields(chip);
-    for (const auto& [name, value] : fields.items()) {
+    for (const auto& item : fields.items()) {
+        const std::string& name = item.key();
         const bool isKnown = std::ranges::any_of(known, [&](const NamedField& f) { return f.name == name; });
         if (!isKnown)
             return "\"" + name + "\" is not a field of the " + std::string(chipName(chip)) + " chip";

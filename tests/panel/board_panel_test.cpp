@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "panel/board_panel.h"
+
+#include "paint_counter.h"
 #include "panel/board_panel_template.h"
 #include "res/resource_paths.h"
 #include "session_fixture.h"
@@ -188,19 +190,6 @@ TEST_F(Panel, RowsReceivedAreTracedAndKept)
 }
 
 // Counts the paints a widget gets.
-class PaintCounter final : public QObject {
-public:
-    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 TEST_F(Panel, AStatusTextIsRepaintedOnlyWhenItChanges)
 {
     constexpr int kBandText = 1093;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/led.h"
 
+#include "paint_counter.h"
 #include "res/resource_paths.h"
 #include "ui/template_dialog.h"
 
@@ -186,24 +187,11 @@ TEST(Led, StaysCrispAtTwiceTheDevicePixelRatio)
 }
 
 // Counts the paints a widget gets.
-class PaintCounter final : public QObject {
-public:
-    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 TEST_F(LedOnWindow, RepaintsOnlyWhenTheLookChanges)
 {
     window.show();
     QApplication::processEvents();
-    PaintCounter counter(*led);
+    test::PaintCounter counter(*led);
     led->SetLed(LedColor::Blue, LedMode::On, LedShape::Round);
     EXPECT_EQ(counter.paints, 0) << "a change is painted later, not at once";
     QApplication::processEvents();

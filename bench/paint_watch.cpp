@@ -24,12 +24,13 @@ double PaintWatch::lastFirstPaintMs() const
 bool PaintWatch::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint) {
-        const auto* window = qobject_cast<QWidget*>(watched);
-        if (window && window->isWindow() &&
-            (window->windowTitle() == u"Rx Controls" || window->windowTitle() == u"Tx Controls")) {
+        // The panels scroll their page, which paints rather than the window.
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        const QWidget* window = widget ? widget->window() : nullptr;
+        if (window && (window->windowTitle() == u"Rx Controls" || window->windowTitle() == u"Tx Controls")) {
             ++m_paints;
-            if (!m_firstPaintMs.contains(watched))
-                m_firstPaintMs.insert(watched, static_cast<double>(m_clock.nsecsElapsed()) / 1e6);
+            if (!m_firstPaintMs.contains(window))
+                m_firstPaintMs.insert(window, static_cast<double>(m_clock.nsecsElapsed()) / 1e6);
         }
     }
     return QObject::eventFilter(watched, event);

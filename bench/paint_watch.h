@@ -5,9 +5,11 @@
 #include <QHash>
 #include <QObject>
 
+class QWidget;
+
 namespace pelmora::bench {
 
-// Counts the paints of the two panel windows ("Rx Controls", "Tx Controls")
+// Counts the paint events inside the two panel windows ("Rx Controls", "Tx Controls")
 // of the program or of the yardstick, and notes when each was first painted,
 // in milliseconds from the watch's creation. Watches the whole application,
 // so it may be made before the panels are.
@@ -25,7 +27,7 @@ protected:
 
 private:
     QElapsedTimer m_clock;
-    QHash<QObject*, double> m_firstPaintMs;
+    QHash<const QWidget*, double> m_firstPaintMs;
     long long m_paints = 0;
 };
 

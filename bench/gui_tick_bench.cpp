@@ -64,6 +64,35 @@ void BM_PelmoraPollTick(benchmark::State& state)
 }
 BENCHMARK(BM_PelmoraPollTick)->Unit(benchmark::kMicrosecond);
 
+// The same tick after ten minutes of records, with the live plot hidden
+// (arg 0) or shown (arg 1): what the plot adds to a tick.
+void BM_PelmoraPollTickWithHistory(benchmark::State& state)
+{
+    constexpr int kTenMinutesOfTicks = 3000;
+    constexpr int kTicksToSettle = 10;
+    VirtualClock clock;
+    PelmoraWindows windows(clock);
+    windows.start();
+    QApplication::processEvents();
+    const auto untimedTicks = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            clock.sleepMs(kTickMs);
+            windows.tick();
+            QApplication::processEvents();
+        }
+    };
+    untimedTicks(kTenMinutesOfTicks);
+    if (state.range(0) != 0)
+        windows.showLivePlot();
+    untimedTicks(kTicksToSettle); // the window's first paint and layout
+    PaintWatch watch;
+    for (auto _ : state)
+        pelmoraTick(windows, clock);
+    windows.checkQuiet();
+    reportPaints(state, watch);
+}
+BENCHMARK(BM_PelmoraPollTickWithHistory)->ArgName("plot_shown")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void BM_BareQtTick(benchmark::State& state)
 {
     BarePanels panels;

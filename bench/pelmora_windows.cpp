@@ -33,6 +33,11 @@ void PelmoraWindows::tick()
     m_dlg->OnTimer();
 }
 
+void PelmoraWindows::showLivePlot()
+{
+    m_dlg->showLivePlot();
+}
+
 void PelmoraWindows::checkQuiet() const
 {
     if (!m_prompter.asked().empty())

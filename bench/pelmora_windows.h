@@ -28,6 +28,7 @@ public:
     // shown, identities read, Refresh posted.
     void start();
     void tick();
+    void showLivePlot();
     // Throws if any message box was shown.
     void checkQuiet() const;
 

@@ -3,22 +3,17 @@
 
 #include "chip/analog_readout.h"
 #include "hid/clock.h"
-#include "plot/lock_marker_view.h"
+#include "plot/strip_chart.h"
 #include "telemetry/analog_history.h"
-#include "telemetry/plot_points.h"
+#include "widgets/cached_text_label.h"
 
-#include <QChart>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLegend>
-#include <QLegendMarker>
-#include <QLineSeries>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
-#include <cmath>
+#include <limits>
 
 namespace pelmora {
 namespace {
@@ -28,12 +23,11 @@ constexpr std::size_t kRailChart = 1;
 constexpr std::size_t kBandColumn = kReadoutCount;
 constexpr std::size_t kLockColumn = kReadoutCount + 1;
 constexpr ChipType kBoards[] = {eCT_RX, eCT_TX};
-constexpr double kRailAxisVolts = 6.0;
-constexpr double kTemperatureStep = 5.0; // the temperature axis ends on multiples of it
+constexpr StripChart::ValueAxis kTemperatureAxis{20, 50, 5, true}; // widens to whole 5 degrees around the points
+constexpr StripChart::ValueAxis kRailAxis{0, 6, 1, false};
 constexpr int kTransmitterLighter = 160; // percent
 
-// One colour per readout, the transmitter's lighter. Thin solid lines: dashed
-// or wide ones cost the stroker many times more on every repaint.
+// One colour per readout, the transmitter's lighter.
 const QColor kReadoutColours[kReadoutCount] = {
     QColor(0xE6, 0x7E, 0x22), QColor(0xC0, 0x39, 0x2B), QColor(0x29, 0x80, 0xB9), QColor(0x27, 0xAE, 0x60),
     QColor(0x8E, 0x44, 0xAD), QColor(0x7F, 0x55, 0x39), QColor(0x16, 0xA0, 0x85),
@@ -47,6 +41,40 @@ QString boardName(ChipType chip)
 std::size_t slot(ChipType chip)
 {
     return chip == eCT_RX ? 0 : 1;
+}
+
+std::size_t chartOf(std::size_t readout)
+{
+    return readout < kTemperatureReadouts ? kTemperatureChart : kRailChart;
+}
+
+// A chart's lines: the receiver's readouts, then the transmitter's.
+std::size_t lineOf(ChipType chip, std::size_t readout)
+{
+    const std::size_t perBoard = chartOf(readout) == kTemperatureChart ? kTemperatureReadouts
+                                                                        : kReadoutCount - kTemperatureReadouts;
+    const std::size_t first = chartOf(readout) == kTemperatureChart ? 0 : kTemperatureReadouts;
+    return slot(chip) * perBoard + readout - first;
+}
+
+std::vector<StripChart::Line> linesOf(std::size_t chart)
+{
+    const auto readouts = analogReadouts();
+    std::vector<StripChart::Line> lines;
+    for (const ChipType chip : kBoards)
+        for (std::size_t readout = 0; readout < kReadoutCount; ++readout) {
+            if (chartOf(readout) != chart)
+                continue;
+            const AnalogReadout& shown = readouts[readout];
+            const QString name =
+                chart == kTemperatureChart
+                    ? QString::fromLatin1(shown.label)
+                    : QStringLiteral("%1 %2").arg(QString::fromLatin1(shown.label), QString::fromLatin1(shown.unit));
+            const QColor colour = kReadoutColours[readout];
+            // One legend entry per readout: the title says which line is which board.
+            lines.push_back({name, chip == eCT_RX ? colour : colour.lighter(kTransmitterLighter), chip == eCT_RX});
+        }
+    return lines;
 }
 
 // The lamp colours of the panels' "Synth Status".
@@ -76,11 +104,19 @@ void setTextIfChanged(QLabel& label, const QString& text)
         label.setText(text);
 }
 
-constexpr double kMsPerMinute = 60'000.0;
-
-qreal minutesBefore(std::int64_t unixMs, std::int64_t newest)
+// The widest text a column of current values can show.
+int widestText(const QFontMetrics& metrics, std::size_t column)
 {
-    return static_cast<qreal>(unixMs - newest) / kMsPerMinute;
+    if (column < kReadoutCount) {
+        const AnalogReadout& readout = analogReadouts()[column];
+        return metrics.horizontalAdvance(QString::fromStdString(readout.formatted(-readout.fullScale)));
+    }
+    if (column == kBandColumn)
+        return metrics.horizontalAdvance(QStringLiteral("888"));
+    int widest = metrics.horizontalAdvance(lockName(std::nullopt));
+    for (const SynthLamp lock : {SynthLamp::Low, SynthLamp::Lock, SynthLamp::High})
+        widest = std::max(widest, metrics.horizontalAdvance(lockName(lock)));
+    return widest;
 }
 
 QString clockText(std::int64_t unixMs)
@@ -96,19 +132,12 @@ LivePlotWindow::LivePlotWindow(const AnalogHistory& history, const Clock& clock,
     setWindowTitle(QStringLiteral("Live Plot"));
     auto* layout = new QVBoxLayout(this);
     m_charts[kTemperatureChart] =
-        makeChart(QStringLiteral("Temperatures (Rx dark, Tx light)"), QStringLiteral("\u00B0C"));
-    m_charts[kRailChart] = makeChart(QStringLiteral("Power rails (Rx dark, Tx light)"), QStringLiteral("V"));
-    m_charts[kRailChart].values->setRange(0, kRailAxisVolts);
-    m_charts[kRailChart].values->setTickCount(7);
-    for (std::size_t i = 0; i < m_charts.size(); ++i) {
-        m_views[i] = new LockMarkerView(m_charts[i].chart, this);
-        m_views[i]->setAccessibleName(m_charts[i].chart->title());
-        m_views[i]->setMinimumHeight(220);
-        layout->addWidget(m_views[i], 1);
-    }
-    for (const ChipType chip : kBoards)
-        for (std::size_t readout = 0; readout < kReadoutCount; ++readout)
-            addSeries(chip, readout);
+        new StripChart(QStringLiteral("Temperatures (Rx dark, Tx light)"), QStringLiteral("\u00B0C"), kTemperatureAxis,
+                       linesOf(kTemperatureChart), AnalogHistory::kSpanMs, this);
+    m_charts[kRailChart] = new StripChart(QStringLiteral("Power rails (Rx dark, Tx light)"), QStringLiteral("V"),
+                                          kRailAxis, linesOf(kRailChart), AnalogHistory::kSpanMs, this);
+    for (StripChart* chart : m_charts)
+        layout->addWidget(chart, 1);
 
     auto* grid = new QGridLayout;
     const auto readouts = analogReadouts();
@@ -122,8 +151,10 @@ LivePlotWindow::LivePlotWindow(const AnalogHistory& history, const Clock& clock,
         const int row = static_cast<int>(slot(chip)) + 1;
         grid->addWidget(new QLabel(boardName(chip), this), row, 0);
         for (std::size_t column = 0; column < kColumns; ++column) {
-            auto* value = new QLabel(this);
+            auto* value = new CachedTextLabel(this);
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            // A fixed size: a new value repaints the label and never lays the window out again.
+            value->setFixedSize(widestText(value->fontMetrics(), column), value->fontMetrics().height());
             // The name follows the text; the caption is the description.
             const QString caption =
                 column < kReadoutCount
@@ -143,45 +174,6 @@ LivePlotWindow::LivePlotWindow(const AnalogHistory& history, const Clock& clock,
     resize(900, 640);
 }
 
-LivePlotWindow::Chart LivePlotWindow::makeChart(const QString& title, const QString& unit)
-{
-    auto* chart = new QChart;
-    chart->setTitle(title);
-    chart->legend()->setAlignment(Qt::AlignRight);
-    // Minutes before the newest record: a fixed range, so a redraw moves the
-    // points but never re-lays the axis out.
-    auto* time = new QValueAxis;
-    time->setRange(-static_cast<double>(AnalogHistory::kSpanMs) / kMsPerMinute, 0);
-    time->setTickCount(11);
-    time->setLabelFormat(QStringLiteral("%.0f"));
-    time->setTitleText(QStringLiteral("minutes ago"));
-    chart->addAxis(time, Qt::AlignBottom);
-    auto* values = new QValueAxis;
-    values->setTitleText(unit);
-    values->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(values, Qt::AlignLeft);
-    return {chart, time, values};
-}
-
-void LivePlotWindow::addSeries(ChipType chip, std::size_t readout)
-{
-    const AnalogReadout& shown = analogReadouts()[readout];
-    const Chart& target = m_charts[readout < kTemperatureReadouts ? kTemperatureChart : kRailChart];
-    auto* series = new QLineSeries;
-    series->setName(readout < kTemperatureReadouts
-                        ? QString::fromLatin1(shown.label)
-                        : QStringLiteral("%1 %2").arg(QString::fromLatin1(shown.label), QString::fromLatin1(shown.unit)));
-    const QColor colour = kReadoutColours[readout];
-    series->setPen(QPen(chip == eCT_RX ? colour : colour.lighter(kTransmitterLighter), 0));
-    target.chart->addSeries(series);
-    series->attachAxis(target.time);
-    series->attachAxis(target.values);
-    // One legend entry per readout: the title says which line is which board.
-    if (chip == eCT_TX)
-        target.chart->legend()->markers(series).front()->setVisible(false);
-    m_series[slot(chip)][readout] = series;
-}
-
 QLabel* LivePlotWindow::currentValue(ChipType chip, std::size_t column) const
 {
     return m_current[slot(chip)][column];
@@ -199,6 +191,10 @@ void LivePlotWindow::historyChanged()
 void LivePlotWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Nothing was drawn while hidden: start again from the whole history.
+    for (StripChart* chart : m_charts)
+        chart->clear();
+    m_drawnUntilMs.fill(std::numeric_limits<std::int64_t>::min());
     redraw();
 }
 
@@ -206,34 +202,34 @@ void LivePlotWindow::redraw()
 {
     m_lastRedrawMs = m_clock.nowMs();
     ++m_redraws;
-    const std::int64_t newest = m_history.newestUnixMs();
-    double lowest = INFINITY;
-    double highest = -INFINITY;
+    // A lock change comes with its board's sample: those after the drawn ones are new.
+    for (const AnalogHistory::LockChange& change : m_history.lockChanges())
+        if (change.unixMs > m_drawnUntilMs[slot(change.chip)])
+            for (StripChart* chart : m_charts)
+                chart->addMarker({change.unixMs, lockColour(change.lock),
+                                  boardName(change.chip) + ' ' + lockName(change.lock)});
     for (const ChipType chip : kBoards) {
         const auto& samples = m_history.samples(chip);
+        std::int64_t& drawnUntil = m_drawnUntilMs[slot(chip)];
+        auto fresh = samples.end();
+        while (fresh != samples.begin() && std::prev(fresh)->unixMs > drawnUntil)
+            --fresh;
+        if (fresh == samples.end())
+            continue;
+        std::vector<PlotPoint> points;
+        points.reserve(static_cast<std::size_t>(samples.end() - fresh));
         for (std::size_t readout = 0; readout < kReadoutCount; ++readout) {
-            QList<QPointF> points;
-            for (const PlotPoint& p : plotPoints(samples, readout, kMaxBuckets)) {
-                points.append(QPointF(minutesBefore(p.unixMs, newest), static_cast<qreal>(p.value)));
-                if (readout < kTemperatureReadouts) {
-                    lowest = std::min(lowest, p.value);
-                    highest = std::max(highest, p.value);
-                }
-            }
-            m_series[slot(chip)][readout]->replace(points);
+            points.clear();
+            for (auto s = fresh; s != samples.end(); ++s)
+                points.push_back({s->unixMs, s->values.readouts[readout]});
+            m_charts[chartOf(readout)]->addPoints(lineOf(chip, readout), points);
         }
+        drawnUntil = samples.back().unixMs;
     }
-    if (lowest <= highest) {
-        const double from = std::floor((lowest - 1) / kTemperatureStep) * kTemperatureStep;
-        const double to = std::ceil((highest + 1) / kTemperatureStep) * kTemperatureStep;
-        QValueAxis& axis = *m_charts[kTemperatureChart].values;
-        if (axis.min() != from || axis.max() != to) {
-            axis.setRange(from, to);
-            axis.setTickCount(static_cast<int>(std::lround((to - from) / kTemperatureStep)) + 1);
-        }
-    }
+    for (StripChart* chart : m_charts)
+        chart->showAdded();
     showCurrentValues();
-    showMarkers(newest);
+    showLastChange();
 }
 
 void LivePlotWindow::showCurrentValues()
@@ -253,14 +249,8 @@ void LivePlotWindow::showCurrentValues()
     }
 }
 
-void LivePlotWindow::showMarkers(std::int64_t newest)
+void LivePlotWindow::showLastChange()
 {
-    std::vector<LockMarkerView::Marker> markers;
-    for (const AnalogHistory::LockChange& change : m_history.lockChanges())
-        markers.push_back({minutesBefore(change.unixMs, newest), lockColour(change.lock),
-                           boardName(change.chip) + ' ' + lockName(change.lock)});
-    for (LockMarkerView* view : m_views)
-        view->setMarkers(markers);
     if (m_history.lockChanges().empty())
         return;
     const AnalogHistory::LockChange& last = m_history.lockChanges().back();

@@ -5,31 +5,27 @@
 
 namespace pelmora {
 
-std::vector<PlotPoint> plotPoints(const std::deque<TelemetrySample>& samples, std::size_t readout,
-                                  std::size_t maxBuckets)
+std::vector<PlotPoint> plotPoints(std::span<const PlotPoint> points, std::size_t maxBuckets)
 {
-    std::vector<PlotPoint> points;
-    if (samples.empty() || maxBuckets == 0)
-        return points;
-    const std::size_t run = (samples.size() + maxBuckets - 1) / maxBuckets;
-    points.reserve(2 * (samples.size() + run - 1) / run);
-    const auto valueOf = [readout](const TelemetrySample& s) { return s.values.readouts[readout]; };
-    for (auto first = samples.begin(); first != samples.end();) {
-        const auto end = first + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
-                                     run, static_cast<std::size_t>(samples.end() - first)));
-        const auto lower = [&](const TelemetrySample& a, const TelemetrySample& b) {
-            return valueOf(a) < valueOf(b);
-        };
+    std::vector<PlotPoint> drawn;
+    if (points.empty() || maxBuckets == 0)
+        return drawn;
+    const std::size_t run = (points.size() + maxBuckets - 1) / maxBuckets;
+    drawn.reserve(2 * (points.size() + run - 1) / run);
+    const auto lower = [](const PlotPoint& a, const PlotPoint& b) { return a.value < b.value; };
+    for (auto first = points.begin(); first != points.end();) {
+        const auto end = first + static_cast<std::ptrdiff_t>(
+                                     std::min<std::size_t>(run, static_cast<std::size_t>(points.end() - first)));
         const auto low = std::min_element(first, end, lower);
         const auto high = std::max_element(first, end, lower);
         const auto earlier = std::min(low, high);
         const auto later = std::max(low, high);
-        points.push_back({earlier->unixMs, valueOf(*earlier)});
+        drawn.push_back(*earlier);
         if (later != earlier)
-            points.push_back({later->unixMs, valueOf(*later)});
+            drawn.push_back(*later);
         first = end;
     }
-    return points;
+    return drawn;
 }
 
 } // namespace pelmora

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "telemetry/telemetry_csv.h"
-
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <span>
 #include <vector>
 
 namespace pelmora {
@@ -17,11 +15,10 @@ struct PlotPoint {
     bool operator==(const PlotPoint&) const = default;
 };
 
-// One readout of a board's samples as points to draw, at most two per
-// bucket: the samples are cut into no more than maxBuckets runs, and each run
-// gives its lowest and highest point in time order, so a plot as wide as the
-// buckets draws every spike while its cost stays bounded.
-[[nodiscard]] std::vector<PlotPoint> plotPoints(const std::deque<TelemetrySample>& samples,
-                                                std::size_t readout, std::size_t maxBuckets);
+// Points to draw from a line's points in time order, at most two per bucket:
+// the points are cut into no more than maxBuckets runs, and each run gives its
+// lowest and highest point in time order, so a plot as wide as the buckets
+// draws every spike while its cost stays bounded.
+[[nodiscard]] std::vector<PlotPoint> plotPoints(std::span<const PlotPoint> points, std::size_t maxBuckets);
 
 } // namespace pelmora

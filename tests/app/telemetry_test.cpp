@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "panel_bench.h"
 #include "plot/live_plot_window.h"
-#include "plot/lock_marker_view.h"
+#include "plot/strip_chart.h"
 #include "telemetry/telemetry_csv.h"
 #include "tx/tx_panel_template.h"
 
@@ -238,18 +238,18 @@ TEST_F(Telemetry, LivePlotMarksEveryChangeOfLockState)
 {
     b.dlg->showLivePlot();
     (void)tick(5);
-    EXPECT_TRUE(b.dlg->livePlot().markerView(0).markers().empty());
+    EXPECT_TRUE(b.dlg->livePlot().chart(0).markers().empty());
     b.click(b.tx(), panel_id::kOverride);
     b.choose(b.tx(), kTxPanelTraits.ids.synthBandList, 7); // above the band the channel wants
     (void)tick(5);
     b.click(b.tx(), kTxPanelTraits.ids.normalRadio);
     (void)tick(static_cast<int>(LivePlotWindow::kRedrawPeriodMs) / 200 + 1); // the plot has drawn since
     for (std::size_t chart = 0; chart < 2; ++chart) {
-        const auto& markers = b.dlg->livePlot().markerView(chart).markers();
+        const auto& markers = b.dlg->livePlot().chart(chart).markers();
         ASSERT_EQ(markers.size(), 2U);
         EXPECT_EQ(markers[0].caption, "Tx High");
         EXPECT_EQ(markers[1].caption, "Tx Lock");
-        EXPECT_LT(markers[0].x, markers[1].x);
+        EXPECT_LT(markers[0].unixMs, markers[1].unixMs);
     }
     EXPECT_EQ(b.dlg->livePlot().currentValue(eCT_TX, 8)->text(), "Lock");
 }

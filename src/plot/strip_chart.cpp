@@ -1,0 +1,314 @@
+// SPDX-License-Identifier: MIT
+#include "plot/strip_chart.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pelmora {
+namespace {
+
+constexpr int kPad = 6;
+constexpr int kSwatchWidth = 14;
+constexpr int kLabelEveryTicks = 2; // a time label at every other tick
+constexpr int kMinimumHeight = 220;
+constexpr std::int64_t kPagesPerHistory = 5; // the axis moves on a fifth of the history at a time
+
+std::int64_t floorToTick(std::int64_t unixMs)
+{
+    const std::int64_t ticks = unixMs / StripChart::kTickMs - (unixMs % StripChart::kTickMs < 0 ? 1 : 0);
+    return ticks * StripChart::kTickMs;
+}
+
+QString valueText(double value, double step)
+{
+    return QString::number(value, 'f', step == std::floor(step) ? 0 : 1);
+}
+
+} // namespace
+
+StripChart::StripChart(const QString& title, const QString& unit, ValueAxis axis, std::vector<Line> lines,
+                       std::int64_t historyMs, QWidget* parent)
+    : QWidget(parent), m_title(title), m_unit(unit), m_axis(axis), m_lines(std::move(lines)),
+      m_historyMs(historyMs), m_spanMs(historyMs + historyMs / kPagesPerHistory), m_points(m_lines.size()), m_drawn(m_lines.size()),
+      m_low(axis.low), m_high(axis.high)
+{
+    setAccessibleName(title);
+    setMinimumHeight(kMinimumHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+QSize StripChart::sizeHint() const
+{
+    return {720, 260};
+}
+
+void StripChart::clear()
+{
+    for (auto& points : m_points)
+        points.clear();
+    std::fill(m_drawn.begin(), m_drawn.end(), 0);
+    m_markers.clear();
+    m_markersDrawn = 0;
+    m_placed = false;
+    m_low = m_axis.low;
+    m_high = m_axis.high;
+    stale();
+}
+
+void StripChart::stale()
+{
+    m_stale = true;
+    update();
+}
+
+void StripChart::addPoints(std::size_t line, std::span<const PlotPoint> points)
+{
+    if (points.empty())
+        return;
+    m_points[line].insert(m_points[line].end(), points.begin(), points.end());
+    if (!m_placed || points.back().unixMs > toUnixMs())
+        moveOnTo(points.back().unixMs);
+    if (fitValues(points))
+        stale();
+}
+
+void StripChart::addMarker(Marker marker)
+{
+    m_markers.push_back(std::move(marker));
+}
+
+void StripChart::showAdded()
+{
+    if (m_stale)
+        return; // the next paint renders everything
+    QPainter painter(&m_layer);
+    QRect drawn;
+    for (; m_markersDrawn < m_markers.size(); ++m_markersDrawn)
+        drawn |= markerArea(m_markers[m_markersDrawn]);
+    for (std::size_t line = 0; line < m_lines.size(); ++line) {
+        const std::vector<PlotPoint>& points = m_points[line];
+        if (m_drawn[line] == points.size())
+            continue;
+        // From the last point drawn, so the line goes on unbroken.
+        const std::size_t from = m_drawn[line] == 0 ? 0 : m_drawn[line] - 1;
+        drawn |= drawStretch(painter, line, std::span(points).subspan(from));
+        m_drawn[line] = points.size();
+    }
+    if (!drawn.isEmpty())
+        update(drawn);
+}
+
+void StripChart::moveOnTo(std::int64_t newestMs)
+{
+    m_fromMs = floorToTick(newestMs - m_historyMs);
+    m_placed = true;
+    for (auto& points : m_points) {
+        // Keep the last point before the axis begins: the line comes in from the edge.
+        const auto first = std::find_if(points.begin(), points.end(),
+                                        [&](const PlotPoint& p) { return p.unixMs >= m_fromMs; });
+        if (first != points.begin())
+            points.erase(points.begin(), first - 1);
+    }
+    std::erase_if(m_markers, [&](const Marker& m) { return m.unixMs < m_fromMs; });
+    if (m_axis.fitsPoints) {
+        m_low = INFINITY;
+        m_high = -INFINITY;
+        for (const auto& points : m_points)
+            (void)fitValues(points);
+        if (m_low > m_high) {
+            m_low = m_axis.low;
+            m_high = m_axis.high;
+        }
+    }
+    stale();
+}
+
+bool StripChart::fitValues(std::span<const PlotPoint> points)
+{
+    if (!m_axis.fitsPoints || points.empty())
+        return false;
+    const auto [lowest, highest] = std::minmax_element(
+        points.begin(), points.end(), [](const PlotPoint& a, const PlotPoint& b) { return a.value < b.value; });
+    if (lowest->value >= m_low && highest->value <= m_high)
+        return false;
+    const double step = m_axis.step;
+    m_low = std::min(m_low, std::floor((lowest->value - 1) / step) * step);
+    m_high = std::max(m_high, std::ceil((highest->value + 1) / step) * step);
+    return true;
+}
+
+void StripChart::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_stale = true;
+}
+
+void StripChart::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange ||
+        event->type() == QEvent::StyleChange)
+        stale();
+}
+
+void StripChart::paintEvent(QPaintEvent* event)
+{
+    const qreal ratio = devicePixelRatioF();
+    if (m_stale || m_frame.devicePixelRatio() != ratio || m_frame.size() != size() * ratio)
+        render();
+    QPainter painter(this);
+    for (const QRect& rect : event->region()) {
+        painter.drawPixmap(rect, m_frame, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+        const QRect plot = rect & m_plotArea;
+        if (!plot.isEmpty())
+            painter.drawImage(plot, m_layer,
+                              QRectF(QPointF(plot.topLeft() - m_plotArea.topLeft()) * ratio,
+                                     QSizeF(plot.size()) * ratio));
+    }
+    // Markers go over the lines, however the two came in.
+    painter.setClipRect(m_plotArea);
+    for (const Marker& marker : m_markers)
+        if (event->region().intersects(markerArea(marker)))
+            drawMarker(painter, marker);
+}
+
+void StripChart::render()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QFontMetrics metrics(font());
+    int legendWidth = 0;
+    for (const Line& line : m_lines)
+        if (line.inLegend)
+            legendWidth = std::max(legendWidth, metrics.horizontalAdvance(line.name));
+    legendWidth += kSwatchWidth + 3 * kPad;
+    int labelWidth = metrics.horizontalAdvance(m_unit);
+    for (double v = m_low; v <= m_high + m_axis.step / 2; v += m_axis.step)
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(valueText(v, m_axis.step)));
+    const int left = labelWidth + 2 * kPad;
+    const int top = 2 * metrics.height() + kPad;
+    const int bottom = metrics.height() + kPad;
+    m_plotArea = QRect(left, top, std::max(1, width() - left - legendWidth), std::max(1, height() - top - bottom));
+    renderFrame(ratio);
+    renderLayer(ratio);
+    m_stale = false;
+    ++m_fullRenders;
+}
+
+void StripChart::renderFrame(qreal ratio)
+{
+    m_frame = QPixmap(size() * ratio);
+    m_frame.setDevicePixelRatio(ratio);
+    m_frame.fill(palette().color(QPalette::Window));
+    QPainter painter(&m_frame);
+    const QFontMetrics metrics(font());
+    const QColor text = palette().color(QPalette::WindowText);
+    QColor grid = palette().color(QPalette::Mid);
+    painter.fillRect(m_plotArea, palette().color(QPalette::Base));
+
+    QFont bold = font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.setPen(text);
+    painter.drawText(QRect(0, 0, width(), metrics.height() + kPad), Qt::AlignCenter, m_title);
+    painter.setFont(font());
+    painter.drawText(QPoint(kPad, m_plotArea.top() - metrics.descent() - kPad / 2), m_unit);
+
+    const double valueSpan = m_high - m_low;
+    for (double v = m_low; v <= m_high + m_axis.step / 2; v += m_axis.step) {
+        const int y = m_plotArea.bottom() - static_cast<int>(std::lround((v - m_low) / valueSpan * (m_plotArea.height() - 1)));
+        painter.setPen(grid);
+        painter.drawLine(m_plotArea.left(), y, m_plotArea.right(), y);
+        painter.setPen(text);
+        painter.drawText(QRect(0, y - metrics.height() / 2, m_plotArea.left() - kPad, metrics.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, valueText(v, m_axis.step));
+    }
+    int tick = 0;
+    for (std::int64_t t = m_fromMs; t <= toUnixMs(); t += kTickMs, ++tick) {
+        const int x = m_plotArea.left() + static_cast<int>(std::lround(static_cast<double>(t - m_fromMs) /
+                                                                        static_cast<double>(m_spanMs) *
+                                                                        (m_plotArea.width() - 1)));
+        painter.setPen(grid);
+        painter.drawLine(x, m_plotArea.top(), x, m_plotArea.bottom());
+        if (tick % kLabelEveryTicks != 0)
+            continue;
+        painter.setPen(text);
+        const QString label = QDateTime::fromMSecsSinceEpoch(t).toString(QStringLiteral("hh:mm"));
+        const int labelWidth = metrics.horizontalAdvance(label);
+        painter.drawText(QPoint(x - labelWidth / 2, m_plotArea.bottom() + kPad / 2 + metrics.ascent()), label);
+    }
+    painter.setPen(grid);
+    painter.drawRect(m_plotArea.adjusted(0, 0, -1, -1));
+
+    int y = m_plotArea.top();
+    const int x = m_plotArea.right() + 2 * kPad;
+    for (const Line& line : m_lines) {
+        if (!line.inLegend)
+            continue;
+        painter.fillRect(x, y + metrics.height() / 2 - 1, kSwatchWidth, 3, line.colour);
+        painter.setPen(text);
+        painter.drawText(QPoint(x + kSwatchWidth + kPad / 2, y + metrics.ascent()), line.name);
+        y += metrics.height() + 2;
+    }
+}
+
+void StripChart::renderLayer(qreal ratio)
+{
+    m_layer = QImage(m_plotArea.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    m_layer.setDevicePixelRatio(ratio);
+    m_layer.fill(Qt::transparent);
+    QPainter painter(&m_layer);
+    m_markersDrawn = m_markers.size();
+    for (std::size_t line = 0; line < m_lines.size(); ++line) {
+        (void)drawStretch(painter, line, plotPoints(m_points[line], static_cast<std::size_t>(m_plotArea.width())));
+        m_drawn[line] = m_points[line].size();
+    }
+}
+
+QPointF StripChart::layerPoint(const PlotPoint& point) const
+{
+    const double x = static_cast<double>(point.unixMs - m_fromMs) / static_cast<double>(m_spanMs) *
+                     (m_plotArea.width() - 1);
+    const double y = (m_high - point.value) / (m_high - m_low) * (m_plotArea.height() - 1);
+    return {x, y};
+}
+
+QRect StripChart::drawStretch(QPainter& painter, std::size_t line, std::span<const PlotPoint> points) const
+{
+    if (points.empty())
+        return {};
+    QPolygonF polyline;
+    polyline.reserve(static_cast<qsizetype>(points.size()));
+    for (const PlotPoint& point : points)
+        polyline.append(layerPoint(point));
+    // Flat ends: a stretch drawn alone ends where the next begins, as in one line.
+    painter.setPen(QPen(m_lines[line].colour, 1, Qt::SolidLine, Qt::FlatCap));
+    if (polyline.size() == 1)
+        painter.drawPoint(polyline.front());
+    else
+        painter.drawPolyline(polyline);
+    return polyline.boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2).translated(m_plotArea.topLeft()) &
+           m_plotArea;
+}
+
+QRect StripChart::markerArea(const Marker& marker) const
+{
+    const int x = m_plotArea.left() + static_cast<int>(layerPoint({marker.unixMs, m_low}).x());
+    return QRect(x - 1, m_plotArea.top(), fontMetrics().horizontalAdvance(marker.caption) + 6, m_plotArea.height()) &
+           m_plotArea;
+}
+
+void StripChart::drawMarker(QPainter& painter, const Marker& marker) const
+{
+    const qreal x = m_plotArea.left() + layerPoint({marker.unixMs, m_low}).x();
+    painter.setPen(QPen(marker.colour, 1, Qt::DashLine));
+    painter.drawLine(QPointF(x, m_plotArea.top()), QPointF(x, m_plotArea.bottom()));
+    painter.drawText(QPointF(x + 2, m_plotArea.top() + fontMetrics().ascent()), marker.caption);
+}
+
+} // namespace pelmora

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "telemetry/plot_points.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+class QPainter;
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace pelmora {
+
+// Lines over wall-clock time that grow at their right end, as on a chart
+// recorder. The time axis spans the history shown and a page more, and moves
+// on a page at a time when a point reaches its end. Between those moves a new
+// point is drawn alone: the axes, grid and legend are rendered once per size,
+// scale and range, the lines into a layer of their own, and a new stretch of
+// line repaints only the few pixels it covers.
+class StripChart final : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Line {
+        QString name;
+        QColor colour;
+        bool inLegend;
+    };
+    struct Marker {
+        std::int64_t unixMs;
+        QColor colour;
+        QString caption;
+    };
+    // Ticks every `step`; with `fitsPoints` the axis widens to whole steps
+    // around the points instead of staying at low..high.
+    struct ValueAxis {
+        double low;
+        double high;
+        double step;
+        bool fitsPoints;
+    };
+
+    static constexpr std::int64_t kTickMs = 60'000; // a time tick each minute, whole minutes
+
+    StripChart(const QString& title, const QString& unit, ValueAxis axis, std::vector<Line> lines,
+               std::int64_t historyMs, QWidget* parent = nullptr);
+
+    // Drops every point and marker.
+    void clear();
+    // Points newer than the line's last, oldest first, and markers: kept,
+    // and drawn at the next showAdded().
+    void addPoints(std::size_t line, std::span<const PlotPoint> points);
+    void addMarker(Marker marker);
+    // Draws what was added since the last call and repaints only where it went.
+    void showAdded();
+
+    [[nodiscard]] const std::vector<Marker>& markers() const { return m_markers; }
+    [[nodiscard]] std::int64_t fromUnixMs() const { return m_fromMs; }
+    [[nodiscard]] std::int64_t toUnixMs() const { return m_fromMs + m_spanMs; }
+    [[nodiscard]] double valueLow() const { return m_low; }
+    [[nodiscard]] double valueHigh() const { return m_high; }
+    // Times the whole chart has been rendered again.
+    [[nodiscard]] int fullRenders() const { return m_fullRenders; }
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void stale();
+    void moveOnTo(std::int64_t newestMs);
+    bool fitValues(std::span<const PlotPoint> points);
+    void render();
+    void renderFrame(qreal ratio);
+    void renderLayer(qreal ratio);
+    [[nodiscard]] QPointF layerPoint(const PlotPoint& point) const;
+    // Draws into the layer; returns the widget area drawn.
+    QRect drawStretch(QPainter& painter, std::size_t line, std::span<const PlotPoint> points) const;
+    [[nodiscard]] QRect markerArea(const Marker& marker) const;
+    void drawMarker(QPainter& painter, const Marker& marker) const;
+
+    const QString m_title;
+    const QString m_unit;
+    const ValueAxis m_axis;
+    const std::vector<Line> m_lines;
+    const std::int64_t m_historyMs;
+    const std::int64_t m_spanMs;
+    std::vector<std::vector<PlotPoint>> m_points; // per line, oldest first
+    std::vector<std::size_t> m_drawn;             // per line: points in the layer
+    std::vector<Marker> m_markers;
+    std::size_t m_markersDrawn = 0; // markers whose area has been repainted
+    std::int64_t m_fromMs = 0;
+    bool m_placed = false; // the axis has been placed by a point
+    double m_low;
+    double m_high;
+
+    bool m_stale = true;
+    QRect m_plotArea;
+    QPixmap m_frame; // everything but the lines and markers
+    QImage m_layer;  // the lines over the plot area
+    int m_fullRenders = 0;
+};
+
+} // namespace pelmora

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: MIT
+#include "plot/strip_chart.h"
+
+#include "paint_counter.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace pelmora::test {
+namespace {
+
+constexpr std::int64_t kMinute = 60'000;
+constexpr std::int64_t kHistory = 10 * kMinute;
+constexpr std::int64_t kStart = 1'764'999'960'000; // a whole minute
+const StripChart::ValueAxis kDegrees{20, 50, 5, true};
+const StripChart::ValueAxis kVolts{0, 6, 1, false};
+
+std::vector<StripChart::Line> twoLines()
+{
+    return {{QStringLiteral("Board"), Qt::darkRed, true}, {QStringLiteral("Chip"), Qt::darkBlue, true}};
+}
+
+// A point every 200 ms from `from` until before `to`, wobbling around `level`.
+std::vector<PlotPoint> points(std::int64_t from, std::int64_t to, double level)
+{
+    std::vector<PlotPoint> made;
+    for (std::int64_t t = from; t < to; t += 200)
+        made.push_back({t, level + static_cast<double>((t / 200) % 5) * 0.1});
+    return made;
+}
+
+struct ShownChart {
+    explicit ShownChart(const StripChart::ValueAxis& axis)
+        : chart(QStringLiteral("Temperatures"), QStringLiteral("\u00B0C"), axis, twoLines(), kHistory)
+    {
+        chart.resize(720, 260);
+        chart.show();
+    }
+    void add(std::int64_t from, std::int64_t to)
+    {
+        chart.addPoints(0, points(from, to, 38));
+        chart.addPoints(1, points(from, to, 44));
+        chart.showAdded();
+        QApplication::processEvents();
+    }
+
+    StripChart chart;
+};
+
+TEST(StripChart, ANewStretchRepaintsOnlyTheFewPixelsItCovers)
+{
+    ShownChart shown(kDegrees);
+    shown.add(kStart, kStart + 2 * kMinute);
+    ASSERT_EQ(shown.chart.fullRenders(), 1);
+    PaintCounter counter(shown.chart);
+    shown.add(kStart + 2 * kMinute, kStart + 2 * kMinute + 2000);
+    ASSERT_EQ(counter.paints, 1);
+    const QRect painted = counter.regions.front().boundingRect();
+    EXPECT_LE(painted.width(), 10) << "two seconds of a twelve-minute axis are about two pixels";
+    EXPECT_LT(painted.height(), shown.chart.height() / 2);
+    EXPECT_EQ(shown.chart.fullRenders(), 1) << "axes, grid and legend come from the cache";
+}
+
+TEST(StripChart, DrawnBitByBitLooksTheSameAsDrawnAtOnce)
+{
+    ShownChart stepwise(kDegrees);
+    for (std::int64_t t = kStart; t < kStart + kMinute; t += 5000) {
+        stepwise.add(t, t + 5000);
+        if (t == kStart + 30'000) {
+            stepwise.chart.addMarker({t, Qt::red, QStringLiteral("Tx High")});
+            stepwise.chart.showAdded();
+        }
+    }
+    ShownChart atOnce(kDegrees);
+    atOnce.chart.addMarker({kStart + 30'000, Qt::red, QStringLiteral("Tx High")});
+    atOnce.add(kStart, kStart + kMinute);
+    ASSERT_EQ(stepwise.chart.fullRenders(), 1);
+    EXPECT_EQ(stepwise.chart.grab().toImage(), atOnce.chart.grab().toImage());
+}
+
+TEST(StripChart, TheTimeAxisMovesOnAPageWhenAPointReachesItsEnd)
+{
+    ShownChart shown(kVolts);
+    shown.chart.addMarker({kStart + 30'000, Qt::red, QStringLiteral("Rx Low")});
+    shown.chart.addMarker({kStart + 3 * kMinute, Qt::red, QStringLiteral("Rx Lock")});
+    shown.add(kStart, kStart + 5 * kMinute);
+    // The newest point is five minutes in: the axis shows ten minutes before it and two more.
+    EXPECT_EQ(shown.chart.fromUnixMs(), kStart - 6 * kMinute);
+    EXPECT_EQ(shown.chart.toUnixMs(), kStart + 6 * kMinute);
+    const int renders = shown.chart.fullRenders();
+    shown.add(kStart + 5 * kMinute, kStart + 6 * kMinute + 200);
+    EXPECT_EQ(shown.chart.fullRenders(), renders) << "up to the axis' end, the points are added alone";
+    shown.add(kStart + 6 * kMinute + 200, kStart + 11 * kMinute + 400);
+    EXPECT_EQ(shown.chart.fullRenders(), renders + 1);
+    EXPECT_EQ(shown.chart.fromUnixMs(), kStart + kMinute) << "ten minutes before the newest point, to the minute";
+    EXPECT_EQ(shown.chart.toUnixMs(), kStart + 13 * kMinute);
+    ASSERT_EQ(shown.chart.markers().size(), 1U) << "markers before the axis are dropped";
+    EXPECT_EQ(shown.chart.markers().front().caption, "Rx Lock");
+}
+
+TEST(StripChart, AFittingValueAxisWidensToWholeStepsAndAFixedOneStays)
+{
+    ShownChart degrees(kDegrees);
+    degrees.add(kStart, kStart + kMinute); // 38.0 to 38.4 and 44.0 to 44.4
+    EXPECT_EQ(degrees.chart.valueLow(), 35);
+    EXPECT_EQ(degrees.chart.valueHigh(), 50);
+    const int renders = degrees.chart.fullRenders();
+    const std::vector<PlotPoint> hot{{kStart + kMinute, 61.5}};
+    degrees.chart.addPoints(0, hot);
+    degrees.chart.showAdded();
+    QApplication::processEvents();
+    EXPECT_EQ(degrees.chart.valueHigh(), 65);
+    EXPECT_EQ(degrees.chart.fullRenders(), renders + 1);
+
+    ShownChart volts(kVolts);
+    const std::vector<PlotPoint> over{{kStart, 7.5}};
+    volts.chart.addPoints(0, over);
+    EXPECT_EQ(volts.chart.valueLow(), 0);
+    EXPECT_EQ(volts.chart.valueHigh(), 6);
+}
+
+} // namespace
+} // namespace pelmora::test

@@ -241,9 +241,14 @@ void LivePlotWindow::showCurrentValues()
             continue;
         const AnalogValues& values = samples.back().values;
         auto& labels = m_current[slot(chip)];
-        for (std::size_t readout = 0; readout < kReadoutCount; ++readout)
+        auto& shown = m_shownReadouts[slot(chip)];
+        for (std::size_t readout = 0; readout < kReadoutCount; ++readout) {
+            if (shown[readout] == values.readouts[readout])
+                continue; // the same reading gives the same text
+            shown[readout] = values.readouts[readout];
             setTextIfChanged(*labels[readout],
                              QString::fromStdString(readouts[readout].formatted(values.readouts[readout])));
+        }
         setTextIfChanged(*labels[kBandColumn], QString::number(values.band));
         setTextIfChanged(*labels[kLockColumn], lockName(values.lock));
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "chip/analog_readout.h"
 #include "link/protocol.h"
 
 #include <QWidget>
@@ -19,13 +20,15 @@ class StripChart;
 
 // Both boards' temperatures and rails over the last ten minutes, with every
 // change of lock state marked on the time axis and the current values as
-// text. It draws what the history gained, every two seconds at most on the
+// text. It draws what the history gained, every three seconds at most on the
 // session clock, and only while shown.
 class LivePlotWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr double kRedrawPeriodMs = 2000;
+    // A redraw costs most of a poll tick's work; every three seconds keeps the plot
+    // under a tenth of the ticks' cost (docs/performance.md).
+    static constexpr double kRedrawPeriodMs = 3000;
 
     LivePlotWindow(const AnalogHistory& history, const Clock& clock, QWidget* parent = nullptr);
 
@@ -55,6 +58,7 @@ private:
     std::array<StripChart*, 2> m_charts{}; // temperatures, rails
     std::array<std::int64_t, 2> m_drawnUntilMs{}; // per board: the newest sample drawn
     std::array<std::array<QLabel*, kColumns>, 2> m_current{};
+    std::array<std::array<std::optional<double>, kReadoutCount>, 2> m_shownReadouts{}; // per board
     QLabel* m_lastChange = nullptr;
     std::optional<double> m_lastRedrawMs;
     int m_redraws = 0;

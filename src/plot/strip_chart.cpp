@@ -17,6 +17,9 @@ constexpr int kPad = 6;
 constexpr int kSwatchWidth = 14;
 constexpr int kLabelEveryTicks = 2; // a time label at every other tick
 constexpr int kMinimumHeight = 220;
+// A full render draws each run of points as its lowest and highest: two
+// pixels a run keep every spike at half the points of one a pixel.
+constexpr std::size_t kPixelsPerRun = 2;
 constexpr std::int64_t kPagesPerHistory = 5; // the axis moves on a fifth of the history at a time
 
 std::int64_t floorToTick(std::int64_t unixMs)
@@ -265,7 +268,7 @@ void StripChart::renderLayer(qreal ratio)
     QPainter painter(&m_layer);
     m_markersDrawn = m_markers.size();
     for (std::size_t line = 0; line < m_lines.size(); ++line) {
-        (void)drawStretch(painter, line, plotPoints(m_points[line], static_cast<std::size_t>(m_plotArea.width())));
+        (void)drawStretch(painter, line, plotPoints(m_points[line], static_cast<std::size_t>(m_plotArea.width()) / kPixelsPerRun));
         m_drawn[line] = m_points[line].size();
     }
 }

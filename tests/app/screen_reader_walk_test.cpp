@@ -7,6 +7,7 @@
 #include "panel/profile_files.h"
 #include "panel/register_diff_dlg.h"
 #include "panel_bench.h"
+#include "plot/live_plot_window.h"
 #include "regedit/register_editor.h"
 #include "regedit/register_editor_template.h"
 #include "rx/agc_debug.h"
@@ -133,6 +134,8 @@ TEST_F(ScreenReader, ReadsEveryValueAndOperatesEveryControlOfEveryWindow)
     read(*b.dlg->m_pMonitorDlg, "Monitor");
     read(about, "About");
     read(diff, "Rx Register Diff");
+    b.dlg->OnTimer(); // the plot's current values come from the history
+    read(b.dlg->livePlot(), "Live Plot");
     if (std::getenv("PELMORA_DUMP_ACCESSIBLE_TREE"))
         std::cout << walk.dump;
     EXPECT_EQ(walk.problems, std::vector<std::string>{});

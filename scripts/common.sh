@@ -9,7 +9,7 @@ PELMORA_JOBS=${PELMORA_JOBS:-$(nproc)}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PELMORA_ROOT}
 PELMORA_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libgl1-mesa-dev
+  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl1-mesa-dev
   libhidapi-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev
   fonts-dejavu-core fonts-dejavu-extra

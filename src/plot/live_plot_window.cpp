@@ -5,11 +5,13 @@
 #include "hid/clock.h"
 #include "plot/strip_chart.h"
 #include "telemetry/analog_history.h"
+#include "ui/screen_fit.h"
 #include "widgets/cached_text_label.h"
 
 #include <QDateTime>
 #include <QGridLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -26,6 +28,7 @@ constexpr ChipType kBoards[] = {eCT_RX, eCT_TX};
 constexpr StripChart::ValueAxis kTemperatureAxis{20, 50, 5, true}; // widens to whole 5 degrees around the points
 constexpr StripChart::ValueAxis kRailAxis{0, 6, 1, false};
 constexpr int kTransmitterLighter = 160; // percent
+constexpr QSize kPreferredSize(900, 640);
 
 // One colour per readout, the transmitter's lighter.
 const QColor kReadoutColours[kReadoutCount] = {
@@ -171,7 +174,8 @@ LivePlotWindow::LivePlotWindow(const AnalogHistory& history, const Clock& clock,
     m_lastChange = new QLabel(this);
     m_lastChange->setAccessibleDescription(QStringLiteral("Last lock change"));
     layout->addWidget(m_lastChange);
-    resize(900, 640);
+    // As large as asked where the screen has room, never larger than the room.
+    resize(kPreferredSize.boundedTo(screen()->availableGeometry().size().shrunkBy(frameMargins(*this))));
 }
 
 QLabel* LivePlotWindow::currentValue(ChipType chip, std::size_t column) const

@@ -16,7 +16,8 @@ namespace {
 constexpr int kPad = 6;
 constexpr int kSwatchWidth = 14;
 constexpr int kLabelEveryTicks = 2; // a time label at every other tick
-constexpr int kMinimumHeight = 220;
+constexpr int kMinimumHeight = 160;
+constexpr std::size_t kCaptionRows = 3;
 // A full render draws each run of points as its lowest and highest: two
 // pixels a run keep every spike at half the points of one a pixel.
 constexpr std::size_t kPixelsPerRun = 2;
@@ -176,21 +177,23 @@ void StripChart::paintEvent(QPaintEvent* event)
     }
     // Markers go over the lines, however the two came in.
     painter.setClipRect(m_plotArea);
-    for (const Marker& marker : m_markers)
-        if (event->region().intersects(markerArea(marker)))
-            drawMarker(painter, marker);
+    for (std::size_t i = 0; i < m_markers.size(); ++i)
+        if (event->region().intersects(markerArea(m_markers[i])))
+            drawMarker(painter, i);
 }
 
 void StripChart::render()
 {
     const qreal ratio = devicePixelRatioF();
     const QFontMetrics metrics(font());
-    int legendWidth = 0;
+    // Room for usual names and values at least, so charts stacked in a window share their time axis.
+    int legendWidth = metrics.horizontalAdvance(QStringLiteral("Board 0.0 V"));
     for (const Line& line : m_lines)
         if (line.inLegend)
             legendWidth = std::max(legendWidth, metrics.horizontalAdvance(line.name));
     legendWidth += kSwatchWidth + 3 * kPad;
-    int labelWidth = metrics.horizontalAdvance(m_unit);
+    int labelWidth = metrics.horizontalAdvance(QStringLiteral("000"));
+    labelWidth = std::max(labelWidth, metrics.horizontalAdvance(m_unit));
     for (double v = m_low; v <= m_high + m_axis.step / 2; v += m_axis.step)
         labelWidth = std::max(labelWidth, metrics.horizontalAdvance(valueText(v, m_axis.step)));
     const int left = labelWidth + 2 * kPad;
@@ -211,8 +214,12 @@ void StripChart::renderFrame(qreal ratio)
     QPainter painter(&m_frame);
     const QFontMetrics metrics(font());
     const QColor text = palette().color(QPalette::WindowText);
-    QColor grid = palette().color(QPalette::Mid);
-    painter.fillRect(m_plotArea, palette().color(QPalette::Base));
+    // A grid a fifth of the way from the plot's background to the text: faint on light and dark desktops.
+    const QColor base = palette().color(QPalette::Base);
+    const QColor grid = QColor::fromRgbF(base.redF() + (text.redF() - base.redF()) / 5,
+                                         base.greenF() + (text.greenF() - base.greenF()) / 5,
+                                         base.blueF() + (text.blueF() - base.blueF()) / 5);
+    painter.fillRect(m_plotArea, base);
 
     QFont bold = font();
     bold.setBold(true);
@@ -306,12 +313,16 @@ QRect StripChart::markerArea(const Marker& marker) const
            m_plotArea;
 }
 
-void StripChart::drawMarker(QPainter& painter, const Marker& marker) const
+void StripChart::drawMarker(QPainter& painter, std::size_t index) const
 {
+    const Marker& marker = m_markers[index];
     const qreal x = m_plotArea.left() + layerPoint({marker.unixMs, m_low}).x();
     painter.setPen(QPen(marker.colour, 1, Qt::DashLine));
     painter.drawLine(QPointF(x, m_plotArea.top()), QPointF(x, m_plotArea.bottom()));
-    painter.drawText(QPointF(x + 2, m_plotArea.top() + fontMetrics().ascent()), marker.caption);
+    // Captions of markers close together take turns on three rows.
+    const int row = static_cast<int>(index % kCaptionRows);
+    painter.drawText(QPointF(x + 2, m_plotArea.top() + fontMetrics().ascent() + row * fontMetrics().lineSpacing()),
+                     marker.caption);
 }
 
 } // namespace pelmora

@@ -85,7 +85,7 @@ private:
     // Draws into the layer; returns the widget area drawn.
     QRect drawStretch(QPainter& painter, std::size_t line, std::span<const PlotPoint> points) const;
     [[nodiscard]] QRect markerArea(const Marker& marker) const;
-    void drawMarker(QPainter& painter, const Marker& marker) const;
+    void drawMarker(QPainter& painter, std::size_t index) const;
 
     const QString m_title;
     const QString m_unit;

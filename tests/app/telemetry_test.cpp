@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -232,6 +233,16 @@ TEST_F(Telemetry, LivePlotRedrawsAtMostOncePerPeriodAndShowsTheCurrentValues)
     b.dlg->livePlot().hide();
     (void)tick(3 * kTicksPerRedraw);
     EXPECT_EQ(plot.redrawCount(), 2) << "nothing is drawn while hidden";
+}
+
+TEST_F(Telemetry, LivePlotOpensWithinItsScreen)
+{
+    b.dlg->showLivePlot();
+    const LivePlotWindow& plot = b.dlg->livePlot();
+    const QSize room = plot.screen()->availableGeometry().size();
+    EXPECT_LE(plot.width(), room.width());
+    EXPECT_LE(plot.height(), room.height());
+    EXPECT_GE(plot.height(), plot.minimumSizeHint().height()) << "the charts and values still fit in it";
 }
 
 TEST_F(Telemetry, LivePlotMarksEveryChangeOfLockState)

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Hex bytes as pelmora-cli write and the image commands take them: what is
-// accepted prints and parses back the same, and rows are exactly fifteen.
+// accepted prints and parses back the same, and rows are fifteen bytes, or
+// sixteen as `rows` prints them, of which the read-only last is left out.
 #include "cli/row_bytes.h"
 #include "fuzz_input.h"
 
+#include <algorithm>
 #include <cstdio>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -12,10 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> words = fuzz::words(data, size);
     const auto bytes = cli::parseHexBytes(words);
     const auto rows = cli::parseRowBytes(words);
-    fuzz::require(rows.value.has_value() == (bytes.value && bytes.value->size() == kRowCount),
-                  "rows accepted other than as fifteen hex bytes");
+    const bool rowCount = bytes.value && (bytes.value->size() == kRowCount || bytes.value->size() == kRowImageSize);
+    fuzz::require(rows.value.has_value() == rowCount, "rows accepted other than as fifteen or sixteen hex bytes");
     if (!bytes.value)
         return 0;
+    if (rows.value)
+        fuzz::require(std::equal(rows.value->begin(), rows.value->end(), bytes.value->begin()),
+                      "rows differ from the bytes given");
 
     std::string printed;
     for (const std::uint8_t byte : *bytes.value) {

@@ -110,16 +110,27 @@ void StripChart::showAdded()
 
 void StripChart::moveOnTo(std::int64_t newestMs)
 {
+    const std::int64_t oldFrom = m_fromMs;
+    const bool wasPlaced = m_placed;
+    const double oldLow = m_low;
+    const double oldHigh = m_high;
     m_fromMs = floorToTick(newestMs - m_historyMs);
     m_placed = true;
-    for (auto& points : m_points) {
+    for (std::size_t line = 0; line < m_points.size(); ++line) {
+        auto& points = m_points[line];
         // Keep the last point before the axis begins: the line comes in from the edge.
         const auto first = std::find_if(points.begin(), points.end(),
                                         [&](const PlotPoint& p) { return p.unixMs >= m_fromMs; });
-        if (first != points.begin())
-            points.erase(points.begin(), first - 1);
+        if (first == points.begin())
+            continue;
+        const auto dropped = static_cast<std::size_t>(first - 1 - points.begin());
+        points.erase(points.begin(), first - 1);
+        m_drawn[line] -= std::min(m_drawn[line], dropped);
     }
-    std::erase_if(m_markers, [&](const Marker& m) { return m.unixMs < m_fromMs; });
+    const auto keptMarkers = std::find_if(m_markers.begin(), m_markers.end(),
+                                          [&](const Marker& m) { return m.unixMs >= m_fromMs; });
+    m_markersDrawn -= std::min(m_markersDrawn, static_cast<std::size_t>(keptMarkers - m_markers.begin()));
+    m_markers.erase(m_markers.begin(), keptMarkers);
     if (m_axis.fitsPoints) {
         m_low = INFINITY;
         m_high = -INFINITY;
@@ -130,7 +141,30 @@ void StripChart::moveOnTo(std::int64_t newestMs)
             m_high = m_axis.high;
         }
     }
+    if (wasPlaced && m_low == oldLow && m_high == oldHigh && scrollLayer(m_fromMs - oldFrom))
+        return;
     stale();
+}
+
+bool StripChart::scrollLayer(std::int64_t byMs)
+{
+    if (m_stale || m_layer.isNull() || byMs % kTickMs != 0)
+        return false;
+    // The plot is a whole number of pixels a tick wide: the lines move by whole pixels.
+    const qreal ratio = m_layer.devicePixelRatio();
+    const qreal shift = static_cast<qreal>(byMs / kTickMs * pixelsPerTick()) * ratio;
+    if (shift != std::floor(shift))
+        return false;
+    m_layer = m_layer.copy(QRect(QPoint(static_cast<int>(shift), 0), m_layer.size()));
+    m_layer.setDevicePixelRatio(ratio);
+    m_frameStale = true; // the time labels move on
+    update();
+    return true;
+}
+
+int StripChart::pixelsPerTick() const
+{
+    return (m_plotArea.width() - 1) / static_cast<int>(m_spanMs / kTickMs);
 }
 
 bool StripChart::fitValues(std::span<const PlotPoint> points)
@@ -164,8 +198,12 @@ void StripChart::changeEvent(QEvent* event)
 void StripChart::paintEvent(QPaintEvent* event)
 {
     const qreal ratio = devicePixelRatioF();
-    if (m_stale || m_frame.devicePixelRatio() != ratio || m_frame.size() != size() * ratio)
+    if (m_stale || m_frame.devicePixelRatio() != ratio || m_frame.size() != size() * ratio) {
         render();
+    } else if (m_frameStale) {
+        renderFrame(ratio);
+        m_frameStale = false;
+    }
     QPainter painter(this);
     for (const QRect& rect : event->region()) {
         painter.drawPixmap(rect, m_frame, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
@@ -199,10 +237,14 @@ void StripChart::render()
     const int left = labelWidth + 2 * kPad;
     const int top = 2 * metrics.height() + kPad;
     const int bottom = metrics.height() + kPad;
-    m_plotArea = QRect(left, top, std::max(1, width() - left - legendWidth), std::max(1, height() - top - bottom));
+    // A whole number of pixels a time tick, so that moving on a page moves the lines by whole pixels.
+    const int ticks = static_cast<int>(m_spanMs / kTickMs);
+    const int room = std::max(1, width() - left - legendWidth);
+    m_plotArea = QRect(left, top, (room - 1) / ticks * ticks + 1, std::max(1, height() - top - bottom));
     renderFrame(ratio);
     renderLayer(ratio);
     m_stale = false;
+    m_frameStale = false;
     ++m_fullRenders;
 }
 

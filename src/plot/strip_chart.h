@@ -19,10 +19,11 @@ namespace pelmora {
 
 // Lines over wall-clock time that grow at their right end, as on a chart
 // recorder. The time axis spans the history shown and a page more, and moves
-// on a page at a time when a point reaches its end. Between those moves a new
-// point is drawn alone: the axes, grid and legend are rendered once per size,
-// scale and range, the lines into a layer of their own, and a new stretch of
-// line repaints only the few pixels it covers.
+// on a page at a time when a point reaches its end, the lines drawn so far
+// moving with it. Between those moves a new point is drawn alone: the axes,
+// grid and legend are rendered once per size, scale and range, the lines into
+// a layer of their own, and a new stretch of line repaints only the few
+// pixels it covers.
 class StripChart final : public QWidget {
     Q_OBJECT
 
@@ -77,6 +78,9 @@ protected:
 private:
     void stale();
     void moveOnTo(std::int64_t newestMs);
+    // Moves the drawn lines left with the axis; false where only a full render can.
+    bool scrollLayer(std::int64_t byMs);
+    [[nodiscard]] int pixelsPerTick() const;
     bool fitValues(std::span<const PlotPoint> points);
     void render();
     void renderFrame(qreal ratio);
@@ -102,7 +106,8 @@ private:
     double m_low;
     double m_high;
 
-    bool m_stale = true;
+    bool m_stale = true;       // everything is rendered again at the next paint
+    bool m_frameStale = false; // the frame only
     QRect m_plotArea;
     QPixmap m_frame; // everything but the lines and markers
     QImage m_layer;  // the lines over the plot area

@@ -22,12 +22,12 @@ std::vector<StripChart::Line> twoLines()
     return {{QStringLiteral("Board"), Qt::darkRed, true}, {QStringLiteral("Chip"), Qt::darkBlue, true}};
 }
 
-// A point every 200 ms from `from` until before `to`, wobbling around `level`.
-std::vector<PlotPoint> points(std::int64_t from, std::int64_t to, double level)
+// A point every `stepMs` from `from` until before `to`, wobbling around `level`.
+std::vector<PlotPoint> points(std::int64_t from, std::int64_t to, double level, std::int64_t stepMs)
 {
     std::vector<PlotPoint> made;
-    for (std::int64_t t = from; t < to; t += 200)
-        made.push_back({t, level + static_cast<double>((t / 200) % 5) * 0.1});
+    for (std::int64_t t = from; t < to; t += stepMs)
+        made.push_back({t, level + static_cast<double>((t / stepMs) % 5) * 0.1});
     return made;
 }
 
@@ -38,10 +38,11 @@ struct ShownChart {
         chart.resize(720, 260);
         chart.show();
     }
-    void add(std::int64_t from, std::int64_t to)
+    // Two lines, a point every `stepMs` (the poll's 200 ms unless told).
+    void add(std::int64_t from, std::int64_t to, std::int64_t stepMs = 200, double low = 38, double high = 44)
     {
-        chart.addPoints(0, points(from, to, 38));
-        chart.addPoints(1, points(from, to, 44));
+        chart.addPoints(0, points(from, to, low, stepMs));
+        chart.addPoints(1, points(from, to, high, stepMs));
         chart.showAdded();
         QApplication::processEvents();
     }
@@ -80,24 +81,31 @@ TEST(StripChart, DrawnBitByBitLooksTheSameAsDrawnAtOnce)
     EXPECT_EQ(stepwise.chart.grab().toImage(), atOnce.chart.grab().toImage());
 }
 
-TEST(StripChart, TheTimeAxisMovesOnAPageWhenAPointReachesItsEnd)
+TEST(StripChart, TheTimeAxisMovesOnAPageWhenAPointReachesItsEndAndTheLinesMoveWithIt)
 {
-    ShownChart shown(kVolts);
-    shown.chart.addMarker({kStart + 30'000, Qt::red, QStringLiteral("Rx Low")});
-    shown.chart.addMarker({kStart + 3 * kMinute, Qt::red, QStringLiteral("Rx Lock")});
-    shown.add(kStart, kStart + 5 * kMinute);
+    // A point every five seconds: few enough that a full render draws every one.
+    constexpr std::int64_t kSparse = 5000;
+    ShownChart stepwise(kVolts);
+    stepwise.chart.addMarker({kStart + 30'000, Qt::red, QStringLiteral("Rx Low")});
+    stepwise.chart.addMarker({kStart + 3 * kMinute, Qt::red, QStringLiteral("Rx Lock")});
+    stepwise.add(kStart, kStart + 5 * kMinute, kSparse, 2, 4);
     // The newest point is five minutes in: the axis shows ten minutes before it and two more.
-    EXPECT_EQ(shown.chart.fromUnixMs(), kStart - 6 * kMinute);
-    EXPECT_EQ(shown.chart.toUnixMs(), kStart + 6 * kMinute);
-    const int renders = shown.chart.fullRenders();
-    shown.add(kStart + 5 * kMinute, kStart + 6 * kMinute + 200);
-    EXPECT_EQ(shown.chart.fullRenders(), renders) << "up to the axis' end, the points are added alone";
-    shown.add(kStart + 6 * kMinute + 200, kStart + 11 * kMinute + 400);
-    EXPECT_EQ(shown.chart.fullRenders(), renders + 1);
-    EXPECT_EQ(shown.chart.fromUnixMs(), kStart + kMinute) << "ten minutes before the newest point, to the minute";
-    EXPECT_EQ(shown.chart.toUnixMs(), kStart + 13 * kMinute);
-    ASSERT_EQ(shown.chart.markers().size(), 1U) << "markers before the axis are dropped";
-    EXPECT_EQ(shown.chart.markers().front().caption, "Rx Lock");
+    EXPECT_EQ(stepwise.chart.fromUnixMs(), kStart - 6 * kMinute);
+    EXPECT_EQ(stepwise.chart.toUnixMs(), kStart + 6 * kMinute);
+    const int renders = stepwise.chart.fullRenders();
+    stepwise.add(kStart + 5 * kMinute, kStart + 6 * kMinute + kSparse, kSparse, 2, 4);
+    EXPECT_EQ(stepwise.chart.toUnixMs(), kStart + 6 * kMinute) << "up to the axis' end, the points are added alone";
+    stepwise.add(kStart + 6 * kMinute + kSparse, kStart + 11 * kMinute + kSparse, kSparse, 2, 4);
+    EXPECT_EQ(stepwise.chart.fromUnixMs(), kStart + kMinute) << "ten minutes before the newest point, to the minute";
+    EXPECT_EQ(stepwise.chart.toUnixMs(), kStart + 13 * kMinute);
+    ASSERT_EQ(stepwise.chart.markers().size(), 1U) << "markers before the axis are dropped";
+    EXPECT_EQ(stepwise.chart.markers().front().caption, "Rx Lock");
+    EXPECT_EQ(stepwise.chart.fullRenders(), renders) << "the lines drawn so far moved with the axis";
+
+    ShownChart atOnce(kVolts);
+    atOnce.chart.addMarker({kStart + 3 * kMinute, Qt::red, QStringLiteral("Rx Lock")});
+    atOnce.add(kStart, kStart + 11 * kMinute + kSparse, kSparse, 2, 4);
+    EXPECT_EQ(stepwise.chart.grab().toImage(), atOnce.chart.grab().toImage());
 }
 
 TEST(StripChart, AFittingValueAxisWidensToWholeStepsAndAFixedOneStays)

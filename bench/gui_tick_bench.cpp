@@ -20,6 +20,7 @@
 namespace pelmora::bench {
 
 constexpr double kTickMs = 200;
+constexpr int kTenMinutesOfTicks = 3000;
 
 // Every tick of the process, over all of Google Benchmark's runs: what
 // callgrind's collected count is divided by.
@@ -65,10 +66,11 @@ void BM_PelmoraPollTick(benchmark::State& state)
 BENCHMARK(BM_PelmoraPollTick)->Unit(benchmark::kMicrosecond);
 
 // The same tick after ten minutes of records, with the live plot hidden
-// (arg 0) or shown (arg 1): what the plot adds to a tick.
+// (arg 0) or shown (arg 1): what the plot adds to a tick. Ten minutes of
+// ticks each run, so that the plot's axis moves on as often as it does on a
+// bench (every two minutes) and callgrind counts both variants alike.
 void BM_PelmoraPollTickWithHistory(benchmark::State& state)
 {
-    constexpr int kTenMinutesOfTicks = 3000;
     constexpr int kTicksToSettle = 10;
     VirtualClock clock;
     PelmoraWindows windows(clock);
@@ -91,7 +93,12 @@ void BM_PelmoraPollTickWithHistory(benchmark::State& state)
     windows.checkQuiet();
     reportPaints(state, watch);
 }
-BENCHMARK(BM_PelmoraPollTickWithHistory)->ArgName("plot_shown")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PelmoraPollTickWithHistory)
+    ->ArgName("plot_shown")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(kTenMinutesOfTicks)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_BareQtTick(benchmark::State& state)
 {

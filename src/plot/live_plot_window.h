@@ -20,15 +20,15 @@ class StripChart;
 
 // Both boards' temperatures and rails over the last ten minutes, with every
 // change of lock state marked on the time axis and the current values as
-// text. It draws what the history gained, every three seconds at most on the
+// text. It draws what the history gained, every five seconds at most on the
 // session clock, and only while shown.
 class LivePlotWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    // A redraw costs most of a poll tick's work; every three seconds keeps the plot
+    // A redraw costs most of a poll tick's work; every five seconds keeps the plot
     // under a tenth of the ticks' cost (docs/performance.md).
-    static constexpr double kRedrawPeriodMs = 3000;
+    static constexpr double kRedrawPeriodMs = 5000;
 
     LivePlotWindow(const AnalogHistory& history, const Clock& clock, QWidget* parent = nullptr);
 

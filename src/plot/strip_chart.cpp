@@ -274,8 +274,8 @@ void StripChart::renderFrame(qreal ratio)
     const double valueSpan = m_high - m_low;
     for (double v = m_low; v <= m_high + m_axis.step / 2; v += m_axis.step) {
         const int y = m_plotArea.bottom() - static_cast<int>(std::lround((v - m_low) / valueSpan * (m_plotArea.height() - 1)));
-        painter.setPen(grid);
-        painter.drawLine(m_plotArea.left(), y, m_plotArea.right(), y);
+        // Rules are filled a pixel wide: far cheaper than stroked lines.
+        painter.fillRect(m_plotArea.left(), y, m_plotArea.width(), 1, grid);
         painter.setPen(text);
         painter.drawText(QRect(0, y - metrics.height() / 2, m_plotArea.left() - kPad, metrics.height()),
                          Qt::AlignRight | Qt::AlignVCenter, valueText(v, m_axis.step));
@@ -285,8 +285,7 @@ void StripChart::renderFrame(qreal ratio)
         const int x = m_plotArea.left() + static_cast<int>(std::lround(static_cast<double>(t - m_fromMs) /
                                                                         static_cast<double>(m_spanMs) *
                                                                         (m_plotArea.width() - 1)));
-        painter.setPen(grid);
-        painter.drawLine(x, m_plotArea.top(), x, m_plotArea.bottom());
+        painter.fillRect(x, m_plotArea.top(), 1, m_plotArea.height(), grid);
         if (tick % kLabelEveryTicks != 0)
             continue;
         painter.setPen(text);
@@ -294,8 +293,11 @@ void StripChart::renderFrame(qreal ratio)
         const int labelWidth = metrics.horizontalAdvance(label);
         painter.drawText(QPoint(x - labelWidth / 2, m_plotArea.bottom() + kPad / 2 + metrics.ascent()), label);
     }
-    painter.setPen(grid);
-    painter.drawRect(m_plotArea.adjusted(0, 0, -1, -1));
+    for (const QRect& edge : {QRect(m_plotArea.topLeft(), QSize(m_plotArea.width(), 1)),
+                              QRect(m_plotArea.bottomLeft(), QSize(m_plotArea.width(), 1)),
+                              QRect(m_plotArea.topLeft(), QSize(1, m_plotArea.height())),
+                              QRect(m_plotArea.topRight(), QSize(1, m_plotArea.height()))})
+        painter.fillRect(edge, grid);
 
     int y = m_plotArea.top();
     const int x = m_plotArea.right() + 2 * kPad;

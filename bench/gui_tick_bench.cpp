@@ -87,6 +87,9 @@ void BM_PelmoraPollTickWithHistory(benchmark::State& state)
     if (state.range(0) != 0)
         windows.showLivePlot();
     untimedTicks(kTicksToSettle); // the window's first paint and layout
+    // The same window active either way: an inactive panel paints differently.
+    windows.activateMainWindow();
+    QApplication::processEvents();
     PaintWatch watch;
     for (auto _ : state)
         pelmoraTick(windows, clock);

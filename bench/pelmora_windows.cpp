@@ -6,6 +6,8 @@
 #include "rx/rx_ctrl_dlg.h"
 #include "tx/tx_ctrl_dlg.h"
 
+#include <QApplication>
+
 #include <stdexcept>
 
 namespace pelmora::bench {
@@ -36,6 +38,12 @@ void PelmoraWindows::tick()
 void PelmoraWindows::showLivePlot()
 {
     m_dlg->showLivePlot();
+}
+
+void PelmoraWindows::activateMainWindow()
+{
+    // The offscreen platform does not act on activateWindow().
+    QApplication::setActiveWindow(m_dlg.get());
 }
 
 void PelmoraWindows::checkQuiet() const

@@ -29,6 +29,8 @@ public:
     void start();
     void tick();
     void showLivePlot();
+    // Makes the main window the active one, whichever was shown last.
+    void activateMainWindow();
     // Throws if any message box was shown.
     void checkQuiet() const;
 

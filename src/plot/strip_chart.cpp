@@ -45,6 +45,7 @@ StripChart::StripChart(const QString& title, const QString& unit, ValueAxis axis
     setAccessibleName(title);
     setMinimumHeight(kMinimumHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAttribute(Qt::WA_OpaquePaintEvent); // every paint covers its area: nothing under it is painted
 }
 
 QSize StripChart::sizeHint() const
@@ -158,7 +159,9 @@ bool StripChart::scrollLayer(std::int64_t byMs)
     m_layer = m_layer.copy(QRect(QPoint(static_cast<int>(shift), 0), m_layer.size()));
     m_layer.setDevicePixelRatio(ratio);
     m_frameStale = true; // the time labels move on
-    update();
+    // What is on screen moves too: only the strip that comes in and the time labels are painted.
+    scroll(-static_cast<int>(byMs / kTickMs * pixelsPerTick()), 0, m_plotArea);
+    update(QRect(0, m_plotArea.bottom() + 1, width(), height() - m_plotArea.bottom() - 1));
     return true;
 }
 

@@ -14,8 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> words = fuzz::words(data, size);
     const auto bytes = cli::parseHexBytes(words);
     const auto rows = cli::parseRowBytes(words);
-    const bool rowCount = bytes.value && (bytes.value->size() == kRowCount || bytes.value->size() == kRowImageSize);
-    fuzz::require(rows.value.has_value() == rowCount, "rows accepted other than as fifteen or sixteen hex bytes");
+    const bool rowCount =
+        bytes.value && (bytes.value->size() == kRowCount || bytes.value->size() == kRowImageSize);
+    fuzz::require(rows.value.has_value() == rowCount,
+                  "rows accepted other than as fifteen or sixteen hex bytes");
     if (!bytes.value)
         return 0;
     if (rows.value)

@@ -25,7 +25,8 @@ constexpr std::size_t kRailChart = 1;
 constexpr std::size_t kBandColumn = kReadoutCount;
 constexpr std::size_t kLockColumn = kReadoutCount + 1;
 constexpr ChipType kBoards[] = {eCT_RX, eCT_TX};
-constexpr StripChart::ValueAxis kTemperatureAxis{20, 50, 5, true}; // widens to whole 5 degrees around the points
+constexpr StripChart::ValueAxis kTemperatureAxis{20, 50, 5,
+                                                 true}; // widens to whole 5 degrees around the points
 constexpr StripChart::ValueAxis kRailAxis{0, 6, 1, false};
 constexpr int kTransmitterLighter = 160; // percent
 constexpr QSize kPreferredSize(900, 640);
@@ -54,8 +55,8 @@ std::size_t chartOf(std::size_t readout)
 // A chart's lines: the receiver's readouts, then the transmitter's.
 std::size_t lineOf(ChipType chip, std::size_t readout)
 {
-    const std::size_t perBoard = chartOf(readout) == kTemperatureChart ? kTemperatureReadouts
-                                                                        : kReadoutCount - kTemperatureReadouts;
+    const std::size_t perBoard =
+        chartOf(readout) == kTemperatureChart ? kTemperatureReadouts : kReadoutCount - kTemperatureReadouts;
     const std::size_t first = chartOf(readout) == kTemperatureChart ? 0 : kTemperatureReadouts;
     return slot(chip) * perBoard + readout - first;
 }
@@ -69,13 +70,14 @@ std::vector<StripChart::Line> linesOf(std::size_t chart)
             if (chartOf(readout) != chart)
                 continue;
             const AnalogReadout& shown = readouts[readout];
-            const QString name =
-                chart == kTemperatureChart
-                    ? QString::fromLatin1(shown.label)
-                    : QStringLiteral("%1 %2").arg(QString::fromLatin1(shown.label), QString::fromLatin1(shown.unit));
+            const QString name = chart == kTemperatureChart
+                                     ? QString::fromLatin1(shown.label)
+                                     : QStringLiteral("%1 %2").arg(QString::fromLatin1(shown.label),
+                                                                   QString::fromLatin1(shown.unit));
             const QColor colour = kReadoutColours[readout];
             // One legend entry per readout: the title says which line is which board.
-            lines.push_back({name, chip == eCT_RX ? colour : colour.lighter(kTransmitterLighter), chip == eCT_RX});
+            lines.push_back(
+                {name, chip == eCT_RX ? colour : colour.lighter(kTransmitterLighter), chip == eCT_RX});
         }
     return lines;
 }
@@ -135,10 +137,11 @@ LivePlotWindow::LivePlotWindow(const AnalogHistory& history, const Clock& clock,
     setWindowTitle(QStringLiteral("Live Plot"));
     auto* layout = new QVBoxLayout(this);
     m_charts[kTemperatureChart] =
-        new StripChart(QStringLiteral("Temperatures (Rx dark, Tx light)"), QStringLiteral("\u00B0C"), kTemperatureAxis,
-                       linesOf(kTemperatureChart), AnalogHistory::kSpanMs, this);
-    m_charts[kRailChart] = new StripChart(QStringLiteral("Power rails (Rx dark, Tx light)"), QStringLiteral("V"),
-                                          kRailAxis, linesOf(kRailChart), AnalogHistory::kSpanMs, this);
+        new StripChart(QStringLiteral("Temperatures (Rx dark, Tx light)"), QStringLiteral("\u00B0C"),
+                       kTemperatureAxis, linesOf(kTemperatureChart), AnalogHistory::kSpanMs, this);
+    m_charts[kRailChart] =
+        new StripChart(QStringLiteral("Power rails (Rx dark, Tx light)"), QStringLiteral("V"), kRailAxis,
+                       linesOf(kRailChart), AnalogHistory::kSpanMs, this);
     for (StripChart* chart : m_charts)
         layout->addWidget(chart, 1);
 

@@ -55,7 +55,7 @@ private:
 
     const AnalogHistory& m_history;
     const Clock& m_clock;
-    std::array<StripChart*, 2> m_charts{}; // temperatures, rails
+    std::array<StripChart*, 2> m_charts{};        // temperatures, rails
     std::array<std::int64_t, 2> m_drawnUntilMs{}; // per board: the newest sample drawn
     std::array<std::array<QLabel*, kColumns>, 2> m_current{};
     std::array<std::array<std::optional<double>, kReadoutCount>, 2> m_shownReadouts{}; // per board

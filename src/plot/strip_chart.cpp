@@ -39,8 +39,8 @@ QString valueText(double value, double step)
 StripChart::StripChart(const QString& title, const QString& unit, ValueAxis axis, std::vector<Line> lines,
                        std::int64_t historyMs, QWidget* parent)
     : QWidget(parent), m_title(title), m_unit(unit), m_axis(axis), m_lines(std::move(lines)),
-      m_historyMs(historyMs), m_spanMs(historyMs + historyMs / kPagesPerHistory), m_points(m_lines.size()), m_drawn(m_lines.size()),
-      m_low(axis.low), m_high(axis.high)
+      m_historyMs(historyMs), m_spanMs(historyMs + historyMs / kPagesPerHistory), m_points(m_lines.size()),
+      m_drawn(m_lines.size()), m_low(axis.low), m_high(axis.high)
 {
     setAccessibleName(title);
     setMinimumHeight(kMinimumHeight);
@@ -174,8 +174,9 @@ bool StripChart::fitValues(std::span<const PlotPoint> points)
 {
     if (!m_axis.fitsPoints || points.empty())
         return false;
-    const auto [lowest, highest] = std::minmax_element(
-        points.begin(), points.end(), [](const PlotPoint& a, const PlotPoint& b) { return a.value < b.value; });
+    const auto [lowest, highest] =
+        std::minmax_element(points.begin(), points.end(),
+                            [](const PlotPoint& a, const PlotPoint& b) { return a.value < b.value; });
     if (lowest->value >= m_low && highest->value <= m_high)
         return false;
     const double step = m_axis.step;
@@ -209,12 +210,13 @@ void StripChart::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     for (const QRect& rect : event->region()) {
-        painter.drawPixmap(rect, m_frame, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+        painter.drawPixmap(rect, m_frame,
+                           QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
         const QRect plot = rect & m_plotArea;
         if (!plot.isEmpty())
-            painter.drawImage(plot, m_layer,
-                              QRectF(QPointF(plot.topLeft() - m_plotArea.topLeft()) * ratio,
-                                     QSizeF(plot.size()) * ratio));
+            painter.drawImage(
+                plot, m_layer,
+                QRectF(QPointF(plot.topLeft() - m_plotArea.topLeft()) * ratio, QSizeF(plot.size()) * ratio));
     }
     // Markers go over the lines, however the two came in.
     painter.setClipRect(m_plotArea);
@@ -276,7 +278,8 @@ void StripChart::renderFrame(qreal ratio)
 
     const double valueSpan = m_high - m_low;
     for (double v = m_low; v <= m_high + m_axis.step / 2; v += m_axis.step) {
-        const int y = m_plotArea.bottom() - static_cast<int>(std::lround((v - m_low) / valueSpan * (m_plotArea.height() - 1)));
+        const int y = m_plotArea.bottom() -
+                      static_cast<int>(std::lround((v - m_low) / valueSpan * (m_plotArea.height() - 1)));
         // Rules are filled a pixel wide: far cheaper than stroked lines.
         painter.fillRect(m_plotArea.left(), y, m_plotArea.width(), 1, grid);
         painter.setPen(text);
@@ -285,16 +288,17 @@ void StripChart::renderFrame(qreal ratio)
     }
     int tick = 0;
     for (std::int64_t t = m_fromMs; t <= toUnixMs(); t += kTickMs, ++tick) {
-        const int x = m_plotArea.left() + static_cast<int>(std::lround(static_cast<double>(t - m_fromMs) /
-                                                                        static_cast<double>(m_spanMs) *
-                                                                        (m_plotArea.width() - 1)));
+        const int x = m_plotArea.left() +
+                      static_cast<int>(std::lround(static_cast<double>(t - m_fromMs) /
+                                                   static_cast<double>(m_spanMs) * (m_plotArea.width() - 1)));
         painter.fillRect(x, m_plotArea.top(), 1, m_plotArea.height(), grid);
         if (tick % kLabelEveryTicks != 0)
             continue;
         painter.setPen(text);
         const QString label = QDateTime::fromMSecsSinceEpoch(t).toString(QStringLiteral("hh:mm"));
         const int labelWidth = metrics.horizontalAdvance(label);
-        painter.drawText(QPoint(x - labelWidth / 2, m_plotArea.bottom() + kPad / 2 + metrics.ascent()), label);
+        painter.drawText(QPoint(x - labelWidth / 2, m_plotArea.bottom() + kPad / 2 + metrics.ascent()),
+                         label);
     }
     for (const QRect& edge : {QRect(m_plotArea.topLeft(), QSize(m_plotArea.width(), 1)),
                               QRect(m_plotArea.bottomLeft(), QSize(m_plotArea.width(), 1)),
@@ -322,7 +326,9 @@ void StripChart::renderLayer(qreal ratio)
     QPainter painter(&m_layer);
     m_markersDrawn = m_markers.size();
     for (std::size_t line = 0; line < m_lines.size(); ++line) {
-        (void)drawStretch(painter, line, plotPoints(m_points[line], static_cast<std::size_t>(m_plotArea.width()) / kPixelsPerRun));
+        (void)drawStretch(
+            painter, line,
+            plotPoints(m_points[line], static_cast<std::size_t>(m_plotArea.width()) / kPixelsPerRun));
         m_drawn[line] = m_points[line].size();
     }
 }
@@ -356,7 +362,8 @@ QRect StripChart::drawStretch(QPainter& painter, std::size_t line, std::span<con
 QRect StripChart::markerArea(const Marker& marker) const
 {
     const int x = m_plotArea.left() + static_cast<int>(layerPoint({marker.unixMs, m_low}).x());
-    return QRect(x - 1, m_plotArea.top(), fontMetrics().horizontalAdvance(marker.caption) + 6, m_plotArea.height()) &
+    return QRect(x - 1, m_plotArea.top(), fontMetrics().horizontalAdvance(marker.caption) + 6,
+                 m_plotArea.height()) &
            m_plotArea;
 }
 
@@ -368,8 +375,9 @@ void StripChart::drawMarker(QPainter& painter, std::size_t index) const
     painter.drawLine(QPointF(x, m_plotArea.top()), QPointF(x, m_plotArea.bottom()));
     // Captions of markers close together take turns on three rows.
     const int row = static_cast<int>(index % kCaptionRows);
-    painter.drawText(QPointF(x + 2, m_plotArea.top() + fontMetrics().ascent() + row * fontMetrics().lineSpacing()),
-                     marker.caption);
+    painter.drawText(
+        QPointF(x + 2, m_plotArea.top() + fontMetrics().ascent() + row * fontMetrics().lineSpacing()),
+        marker.caption);
 }
 
 } // namespace pelmora

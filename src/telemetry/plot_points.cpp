@@ -14,8 +14,8 @@ std::vector<PlotPoint> plotPoints(std::span<const PlotPoint> points, std::size_t
     drawn.reserve(2 * (points.size() + run - 1) / run);
     const auto lower = [](const PlotPoint& a, const PlotPoint& b) { return a.value < b.value; };
     for (auto first = points.begin(); first != points.end();) {
-        const auto end = first + static_cast<std::ptrdiff_t>(
-                                     std::min<std::size_t>(run, static_cast<std::size_t>(points.end() - first)));
+        const auto end = first + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
+                                     run, static_cast<std::size_t>(points.end() - first)));
         const auto low = std::min_element(first, end, lower);
         const auto high = std::max_element(first, end, lower);
         const auto earlier = std::min(low, high);

@@ -32,8 +32,8 @@ QPixmap CachedTextLabel::render() const
     QPainter painter(&pixmap);
     painter.setFont(font());
     style()->drawItemText(&painter, contentsRect(),
-                          static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment())), palette(),
-                          isEnabled(), text(), foregroundRole());
+                          static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment())),
+                          palette(), isEnabled(), text(), foregroundRole());
     return pixmap;
 }
 

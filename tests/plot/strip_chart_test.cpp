@@ -94,7 +94,8 @@ TEST(StripChart, TheTimeAxisMovesOnAPageWhenAPointReachesItsEndAndTheLinesMoveWi
     EXPECT_EQ(stepwise.chart.toUnixMs(), kStart + 6 * kMinute);
     const int renders = stepwise.chart.fullRenders();
     stepwise.add(kStart + 5 * kMinute, kStart + 6 * kMinute + kSparse, kSparse, 2, 4);
-    EXPECT_EQ(stepwise.chart.toUnixMs(), kStart + 6 * kMinute) << "up to the axis' end, the points are added alone";
+    EXPECT_EQ(stepwise.chart.toUnixMs(), kStart + 6 * kMinute)
+        << "up to the axis' end, the points are added alone";
     PaintCounter counter(stepwise.chart);
     stepwise.add(kStart + 6 * kMinute + kSparse, kStart + 11 * kMinute + kSparse, kSparse, 2, 4);
     QRegion painted;
@@ -102,7 +103,8 @@ TEST(StripChart, TheTimeAxisMovesOnAPageWhenAPointReachesItsEndAndTheLinesMoveWi
         painted += region;
     const QRect middle(stepwise.chart.width() / 4, stepwise.chart.height() / 2, 1, 1);
     EXPECT_FALSE(painted.intersects(middle)) << "what was on screen moved, and was not painted again";
-    EXPECT_EQ(stepwise.chart.fromUnixMs(), kStart + kMinute) << "ten minutes before the newest point, to the minute";
+    EXPECT_EQ(stepwise.chart.fromUnixMs(), kStart + kMinute)
+        << "ten minutes before the newest point, to the minute";
     EXPECT_EQ(stepwise.chart.toUnixMs(), kStart + 13 * kMinute);
     ASSERT_EQ(stepwise.chart.markers().size(), 1U) << "markers before the axis are dropped";
     EXPECT_EQ(stepwise.chart.markers().front().caption, "Rx Lock");

@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace pelmora::bench {
 namespace {
@@ -26,33 +27,45 @@ void untilPainted(const PaintWatch& watch)
         QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
 }
 
-void BM_PelmoraFirstPaint(benchmark::State& state)
+// Times, each iteration, from before `show` makes and shows the windows until
+// every panel has been painted; `after` runs untimed with what `show` made.
+template <class Show, class After> void timeFirstPaint(benchmark::State& state, Show show, After after)
 {
     for (auto _ : state) {
         QElapsedTimer started;
         started.start();
         PaintWatch watch;
-        SteadyClock clock;
-        PelmoraWindows windows(clock);
-        windows.start();
+        auto shown = show();
         untilPainted(watch);
         state.SetIterationTime(static_cast<double>(started.nsecsElapsed()) / 1e9);
-        windows.checkQuiet();
+        after(*shown);
     }
+}
+
+void BM_PelmoraFirstPaint(benchmark::State& state)
+{
+    SteadyClock clock;
+    timeFirstPaint(
+        state,
+        [&clock] {
+            auto windows = std::make_unique<PelmoraWindows>(clock);
+            windows->start();
+            return windows;
+        },
+        [](const PelmoraWindows& windows) { windows.checkQuiet(); });
 }
 BENCHMARK(BM_PelmoraFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_BareQtFirstPaint(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QElapsedTimer started;
-        started.start();
-        PaintWatch watch;
-        BarePanels panels;
-        panels.show();
-        untilPainted(watch);
-        state.SetIterationTime(static_cast<double>(started.nsecsElapsed()) / 1e9);
-    }
+    timeFirstPaint(
+        state,
+        [] {
+            auto panels = std::make_unique<BarePanels>();
+            panels->show();
+            return panels;
+        },
+        [](const BarePanels&) {});
 }
 BENCHMARK(BM_BareQtFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

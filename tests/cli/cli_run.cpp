@@ -39,17 +39,31 @@ CliRun::~CliRun()
     std::filesystem::remove_all(root);
 }
 
-CliOutcome CliRun::run(const std::vector<std::string>& args)
+CliOutcome runCli(Clock& clock, const std::vector<std::string>& words)
 {
-    std::vector<std::string> words{"pelmora-cli", "--wire-log", wireLog.string()};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<const char*> argv;
+    std::vector<const char*> argv{"pelmora-cli"};
     for (const auto& word : words)
         argv.push_back(word.c_str());
     std::ostringstream out;
     std::ostringstream err;
     const int status = cli::runCli(static_cast<int>(argv.size()), argv.data(), out, err, clock);
     return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+CliOutcome CliRun::run(const std::vector<std::string>& args)
+{
+    std::vector<std::string> words{"--wire-log", wireLog.string()};
+    words.insert(words.end(), args.begin(), args.end());
+    return runCli(clock, words);
 }
 
 CliOutcome CliRun::simulated(const std::vector<std::string>& args)

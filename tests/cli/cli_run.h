@@ -18,6 +18,12 @@ struct CliOutcome {
     std::string err;
 };
 
+// Runs pelmora-cli in-process with these words after the program's name.
+CliOutcome runCli(Clock& clock, const std::vector<std::string>& words);
+
+// The text's lines, without their line ends.
+std::vector<std::string> linesOf(const std::string& text);
+
 // Runs pelmora-cli in-process on a virtual clock, with a state directory and
 // a wire log of the test's own, removed afterwards.
 class CliRun : public ::testing::Test {

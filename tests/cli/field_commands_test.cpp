@@ -14,22 +14,13 @@ const std::string kRxNormal = "00 00 00 03 9e 0f c7 90 e0 00 f0 01 5f 80 75";
 const std::string kTxNormal = "00 00 f0 1f fe f4 ff 0f 3f 88 f0 01 ef 80 70";
 const std::vector<std::string> kDiscovery{request(0, "00 01 04"), request(1, "00 01 04")};
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
-    return result;
-}
-
 using FieldCommands = CliRun;
 
 TEST_F(FieldCommands, DecodePrintsEveryFieldByNameWithoutAController)
 {
     const CliOutcome rx = run({"decode", "rx", "00 00 00 03 9e 0f c7 93 e0 00 f0 01 5f 80 75"});
     EXPECT_EQ(rx.status, 0) << rx.err;
-    const auto rxLines = lines(rx.out);
+    const auto rxLines = linesOf(rx.out);
     ASSERT_EQ(rxLines.size(), 54U);
     EXPECT_EQ(rxLines.front(), "powerDown0=0");
     EXPECT_EQ(rxLines[27], "row6to7=12772");
@@ -89,7 +80,7 @@ TEST_F(FieldCommands, StatusPrintsTheReadoutsAsThePanelShowsThem)
 {
     const CliOutcome outcome = simulated({"status", "rx"});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    const std::vector<std::string> got = lines(outcome.out);
+    const std::vector<std::string> got = linesOf(outcome.out);
     const std::vector<std::string> patterns = {
         R"(Temperature Board: \d+ C)",
         R"(Temperature BGA: \d+ C)",

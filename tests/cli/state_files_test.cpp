@@ -12,19 +12,6 @@
 namespace pelmora::test {
 namespace {
 
-// Runs pelmora-cli without a wire log, which would meet the same limits.
-CliOutcome runBare(Clock& clock, std::vector<std::string> words)
-{
-    words.insert(words.begin(), "pelmora-cli");
-    std::vector<const char*> argv;
-    for (const auto& word : words)
-        argv.push_back(word.c_str());
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = cli::runCli(static_cast<int>(argv.size()), argv.data(), out, err, clock);
-    return {status, out.str(), err.str()};
-}
-
 // As a full disk does, even for root: no file may grow past a few bytes.
 class FileSizeLimit {
 public:
@@ -56,20 +43,20 @@ TEST_F(CliRun, SaveThatFailsIsAnErrorAndTheOldStateStays)
         words.insert(words.begin(), state.begin(), state.end());
         return words;
     };
-    ASSERT_EQ(runBare(clock, with({"power-cycle", "rx"})).status, 0);
-    const CliOutcome before = runBare(clock, with({"rows", "rx"}));
+    ASSERT_EQ(runCli(clock, with({"power-cycle", "rx"})).status, 0);
+    const CliOutcome before = runCli(clock, with({"rows", "rx"}));
 
     CliOutcome failed;
     {
         FileSizeLimit full;
-        failed = runBare(clock, with({"write", "rx", "01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f"}));
+        failed = runCli(clock, with({"write", "rx", "01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f"}));
     }
     EXPECT_EQ(failed.status, 1);
     EXPECT_NE(failed.err.find("pelmora-cli: cannot save virtual board state file '" +
                               (stateDir / "board-0-rx.json").string() + "': File too large"),
               std::string::npos)
         << failed.err;
-    EXPECT_EQ(runBare(clock, with({"rows", "rx"})).out, before.out) << "the last saved state is whole";
+    EXPECT_EQ(runCli(clock, with({"rows", "rx"})).out, before.out) << "the last saved state is whole";
 }
 
 TEST_F(CliRun, WithoutAnyStateHomeRefusesSayingSo)
@@ -78,7 +65,7 @@ TEST_F(CliRun, WithoutAnyStateHomeRefusesSayingSo)
     const std::optional<std::string> savedHome = home ? std::optional<std::string>(home) : std::nullopt;
     ::unsetenv("XDG_STATE_HOME");
     ::unsetenv("HOME");
-    const CliOutcome outcome = runBare(clock, {"--simulate", "list"});
+    const CliOutcome outcome = runCli(clock, {"--simulate", "list"});
     if (savedHome)
         ::setenv("HOME", savedHome->c_str(), 1);
 

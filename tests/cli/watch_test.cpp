@@ -16,15 +16,6 @@
 namespace pelmora::test {
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // A CSV line as the log writes it: time, board, seven readouts, band, lock.
 const std::regex
     kCsvLine(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z,(rx|tx)(,\d+\.\d{3}){7},\d+,(Low|Lock|High|none))");

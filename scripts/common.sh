@@ -12,6 +12,7 @@ PELMORA_PACKAGES=(
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl1-mesa-dev
   libhidapi-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev
+  libasio-dev python3-pyvisa python3-pyvisa-py
   fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth imagemagick
   ccache

@@ -28,6 +28,14 @@ void packField(const FieldLayout& layout, std::uint16_t value, std::span<std::ui
     }
 }
 
+void replaceField(const FieldLayout& layout, std::uint16_t value, std::span<std::uint8_t> rows)
+{
+    for (const BitRun* run : {&layout.low, &layout.high})
+        if (run->width != 0)
+            rows[run->row] = static_cast<std::uint8_t>(rows[run->row] & ~(runMask(*run) << runShift(*run)));
+    packField(layout, value, rows);
+}
+
 std::uint16_t unpackField(const FieldLayout& layout, std::span<const std::uint8_t> rows)
 {
     unsigned v = 0;

@@ -47,6 +47,9 @@ struct FieldLayout {
 // 1; a wider one only its low `width` bits, so no value reaches a neighbour.
 void packField(const FieldLayout& layout, std::uint16_t value, std::span<std::uint8_t> rows);
 
+// Puts the value in place of the field's bits, leaving every other bit alone.
+void replaceField(const FieldLayout& layout, std::uint16_t value, std::span<std::uint8_t> rows);
+
 // The field's bits, shifted down.
 [[nodiscard]] std::uint16_t unpackField(const FieldLayout& layout, std::span<const std::uint8_t> rows);
 

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "channel_plans.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
 namespace pelmora {
 namespace {
 
@@ -39,7 +43,38 @@ constexpr ChannelPlan kPlans[kPlanCount] = {
     {kPlan500MHz, "500 MHz (Ext Ref 285.714 MHz)", k500MHz},
 };
 
+struct PlanWord {
+    const char* word;
+    int planId;
+};
+
+constexpr PlanWord kPlanWords[] = {
+    {"wigig", kPlanWiGig}, {"11aj", kPlan11aj}, {"540", kPlan540MHz}, {"500", kPlan500MHz}};
+
+bool sameWord(std::string_view a, std::string_view b)
+{
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
 } // namespace
+
+std::optional<int> planIdOfWord(std::string_view word)
+{
+    for (const PlanWord& plan : kPlanWords)
+        if (sameWord(word, plan.word) || word == std::to_string(plan.planId))
+            return plan.planId;
+    return std::nullopt;
+}
+
+const char* planWord(int planId)
+{
+    for (const PlanWord& plan : kPlanWords)
+        if (plan.planId == planId)
+            return plan.word;
+    return kPlanWords[0].word;
+}
 
 std::span<const ChannelPlan, kPlanCount> channelPlans()
 {

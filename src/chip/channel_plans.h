@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 namespace pelmora {
 
@@ -34,6 +35,12 @@ inline constexpr std::size_t kPlanCount = 4;
 
 // The plan of a radio id; anything else (no radio checked) is WiGig.
 [[nodiscard]] const ChannelPlan& planTable(int planId);
+
+// A plan by the word scripts name it with: wigig, 11aj, 540 or 500 (any
+// case), or its radio id 1280 .. 1283; nothing for anything else.
+[[nodiscard]] std::optional<int> planIdOfWord(std::string_view word);
+// "wigig", "11aj", "540" or "500".
+[[nodiscard]] const char* planWord(int planId);
 
 // How a panel finds the plan of a read-back frequency.
 struct DetectRule {

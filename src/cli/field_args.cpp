@@ -31,14 +31,6 @@ std::optional<unsigned> parseNumber(std::string_view text)
     return value;
 }
 
-struct PlanName {
-    std::string_view word;
-    int planId;
-};
-
-constexpr PlanName kPlanNames[] = {
-    {"wigig", kPlanWiGig}, {"11aj", kPlan11aj}, {"540", kPlan540MHz}, {"500", kPlan500MHz}};
-
 } // namespace
 
 const std::vector<NamedField>& boardFields(ChipType chip)
@@ -95,10 +87,7 @@ SendImage encodeFields(ChipType chip, std::span<const std::uint16_t> values)
 
 emu::Result<ChannelChoice> parseChannel(const std::string& plan, const std::string& index)
 {
-    std::optional<int> planId;
-    for (const PlanName& name : kPlanNames)
-        if (plan == name.word || plan == std::to_string(name.planId))
-            planId = name.planId;
+    const std::optional<int> planId = planIdOfWord(plan);
     if (!planId)
         return {std::nullopt,
                 "'" + plan + "' is not a channel plan (wigig, 11aj, 540, 500, or 1280 to 1283)"};

@@ -44,6 +44,11 @@ public:
     [[nodiscard]] const DiscoveryReport& discoveryReport() const { return m_report; }
 
     void setListener(ChipType chip, BoardListener* listener);
+    // Null when none is set.
+    [[nodiscard]] BoardListener* listener(ChipType chip) const
+    {
+        return chip == eCT_RX ? m_rxListener : m_txListener;
+    }
     [[nodiscard]] bool present(ChipType chip) const { return linkFor(chip).present; }
     [[nodiscard]] bool busy(ChipType chip) const { return linkFor(chip).busy; }
     [[nodiscard]] const ControllerLink& link(ChipType chip) const { return linkFor(chip); }

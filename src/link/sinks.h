@@ -3,6 +3,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace pelmora {
 
@@ -13,6 +14,43 @@ class MessageSink {
 public:
     virtual ~MessageSink() = default;
     virtual void show(const std::string& text) = 0;
+};
+
+// Messages go to the user's sink, except while a capture is open: then they
+// are kept for whoever opened it (a remote client's error queue), so that a
+// command the user did not give never opens a box in front of them.
+class RoutedMessageSink final : public MessageSink {
+public:
+    explicit RoutedMessageSink(MessageSink& user) : m_user(user) {}
+    void show(const std::string& text) override
+    {
+        if (m_capture)
+            m_capture->push_back(text);
+        else
+            m_user.show(text);
+    }
+
+    // Keeps every message shown while it lives; captures do not nest.
+    class Capture {
+    public:
+        explicit Capture(RoutedMessageSink& sink) : m_sink(sink), m_previous(sink.m_capture)
+        {
+            m_sink.m_capture = &m_messages;
+        }
+        ~Capture() { m_sink.m_capture = m_previous; }
+        Capture(const Capture&) = delete;
+        Capture& operator=(const Capture&) = delete;
+        [[nodiscard]] const std::vector<std::string>& messages() const { return m_messages; }
+
+    private:
+        RoutedMessageSink& m_sink;
+        std::vector<std::string>* m_previous;
+        std::vector<std::string> m_messages;
+    };
+
+private:
+    MessageSink& m_user;
+    std::vector<std::string>* m_capture = nullptr;
 };
 
 // Debug traces of row transfers and saves.

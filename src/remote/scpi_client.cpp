@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: MIT
+#include "scpi_client.h"
+
+#include "scpi_text.h"
+
+#include <algorithm>
+
+namespace pelmora::remote {
+
+namespace {
+
+struct PatternNode {
+    std::string_view mnemonic;
+    bool optional;
+};
+
+std::vector<PatternNode> patternNodes(std::string_view pattern)
+{
+    std::vector<PatternNode> nodes;
+    while (!pattern.empty()) {
+        const bool optional = pattern.starts_with("[:");
+        pattern.remove_prefix(optional ? 2 : pattern.starts_with(':') ? 1 : 0);
+        const std::size_t end = pattern.find_first_of(":[]");
+        nodes.push_back({pattern.substr(0, end), optional});
+        pattern = end == std::string_view::npos ? std::string_view{} : pattern.substr(end);
+        if (optional && pattern.starts_with(']'))
+            pattern.remove_prefix(1);
+    }
+    return nodes;
+}
+
+bool matchesNodes(std::span<const std::string> written, std::span<const PatternNode> pattern)
+{
+    if (pattern.empty())
+        return written.empty();
+    if (!written.empty() && matchesMnemonic(written.front(), pattern.front().mnemonic) &&
+        matchesNodes(written.subspan(1), pattern.subspan(1)))
+        return true;
+    return pattern.front().optional && matchesNodes(written, pattern.subspan(1));
+}
+
+struct Found {
+    const ScpiCommand* command = nullptr;
+    ChipType chip = eCT_RX;
+};
+
+const ScpiCommand* findIn(std::span<const ScpiCommand> commands, std::span<const std::string> nodes,
+                          bool query)
+{
+    for (const ScpiCommand& command : commands)
+        if (command.query == query && matchesNodes(nodes, patternNodes(command.pattern)))
+            return &command;
+    return nullptr;
+}
+
+Found findCommand(const ProgramUnit& unit)
+{
+    const std::span<const std::string> nodes = unit.nodes;
+    if (unit.common)
+        return {findIn(commonCommands(), nodes, unit.query)};
+    if (!nodes.empty() && (matchesMnemonic(nodes.front(), "RX") || matchesMnemonic(nodes.front(), "TX")))
+        return {findIn(boardCommands(), nodes.subspan(1), unit.query),
+                matchesMnemonic(nodes.front(), "RX") ? eCT_RX : eCT_TX};
+    if (const ScpiCommand* command = findIn(systemCommands(), nodes, unit.query))
+        return {command};
+    return {findIn(kitCommands(), nodes, unit.query)};
+}
+
+} // namespace
+
+void ClientStatus::record(ScpiFault fault)
+{
+    const int bit = eventStatusBitOf(fault.error);
+    if (bit >= 0)
+        eventStatus = static_cast<std::uint8_t>(eventStatus | (1U << bit));
+    errors.push(std::move(fault));
+}
+
+std::uint8_t ClientStatus::statusByte() const
+{
+    std::uint8_t stb = 0;
+    if (errors.size() > 0)
+        stb |= 1U << 2;
+    if ((eventStatus & eventStatusEnable) != 0)
+        stb |= 1U << 5;
+    if ((stb & serviceEnable & ~(1U << 6)) != 0)
+        stb |= 1U << 6;
+    return stb;
+}
+
+ScpiClient::ScpiClient(RemoteKit& kit, const EngineInfo& info, Reply reply)
+    : m_kit(kit), m_info(info), m_reply(std::move(reply))
+{
+}
+
+ScpiClient::~ScpiClient()
+{
+    *m_alive = false;
+}
+
+void ScpiClient::execute(std::string_view message)
+{
+    if (m_busy)
+        return; // the transport holds lines back while busy
+    m_units = parseProgramMessage(message);
+    m_next = 0;
+    m_responses.clear();
+    m_busy = true;
+    runUnits();
+}
+
+// A loop rather than recursion: a long message of commands that end at once
+// must not deepen the stack.
+void ScpiClient::runUnits()
+{
+    m_inLoop = true;
+    while (m_next < m_units.size()) {
+        if (!startUnit()) {
+            m_inLoop = false;
+            return; // ended() carries on
+        }
+        ++m_next;
+    }
+    m_inLoop = false;
+    finishMessage();
+}
+
+bool ScpiClient::startUnit()
+{
+    const ProgramUnit& unit = m_units[m_next];
+    if (unit.fault.error != ScpiError::None) {
+        m_status.record(unit.fault);
+        return true;
+    }
+    const Found found = findCommand(unit);
+    if (found.command == nullptr) {
+        m_status.record({ScpiError::UndefinedHeader, unit.header});
+        return true;
+    }
+    m_parameters = unit.parameters;
+    m_endedInline = false;
+    const std::weak_ptr<bool> alive = m_alive;
+    auto run = [this, alive, command = found.command, chip = found.chip](bool free) {
+        if (alive.expired())
+            return;
+        if (!free) {
+            ended(Outcome::fail(ScpiError::TimeOut, "the links stayed busy (a message box is open)"));
+            return;
+        }
+        Call call{m_kit, m_info, m_status, chip, m_parameters, [this, alive](Outcome outcome) {
+                      if (!alive.expired())
+                          ended(std::move(outcome));
+                  }};
+        command->handler(call);
+    };
+    if (found.command->usesLink)
+        m_kit.whenLinksFree(run);
+    else
+        run(true);
+    return m_endedInline;
+}
+
+void ScpiClient::ended(Outcome outcome)
+{
+    if (outcome.fault.error != ScpiError::None)
+        m_status.record(std::move(outcome.fault));
+    else if (outcome.response)
+        m_responses.push_back(std::move(*outcome.response));
+    if (m_inLoop) {
+        m_endedInline = true;
+        return;
+    }
+    ++m_next;
+    runUnits();
+    if (!m_busy && m_idle)
+        m_idle();
+}
+
+void ScpiClient::finishMessage()
+{
+    m_busy = false;
+    m_units.clear();
+    if (m_responses.empty())
+        return;
+    std::string line;
+    for (const std::string& response : m_responses)
+        line += (line.empty() ? "" : ";") + response;
+    m_responses.clear();
+    m_reply(std::move(line));
+}
+
+} // namespace pelmora::remote

@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: MIT
+#include "session_kit.h"
+
+#include "link/board_listener.h"
+#include "link/code_page.h"
+#include "link/controller_session.h"
+#include "link/discovery_report.h"
+#include "link/records.h"
+#include "link/sinks.h"
+
+#include <optional>
+
+namespace pelmora::remote {
+
+namespace {
+
+// Keeps what a command hands on, and hands it on to the board's own
+// listener too, so a panel shows what a remote read found.
+class TeeListener final : public BoardListener {
+public:
+    TeeListener(ControllerSession& session, ChipType chip)
+        : m_session(session), m_chip(chip), m_next(session.listener(chip))
+    {
+        m_session.setListener(chip, this);
+    }
+    ~TeeListener() override { m_session.setListener(m_chip, m_next); }
+    TeeListener(const TeeListener&) = delete;
+    TeeListener& operator=(const TeeListener&) = delete;
+
+    void ChipRowsRcvd(const RowImage& image) override
+    {
+        rows = image;
+        if (m_next)
+            m_next->ChipRowsRcvd(image);
+    }
+    void DirtyRcvd(bool flag) override
+    {
+        dirty = flag;
+        if (m_next)
+            m_next->DirtyRcvd(flag);
+    }
+    void SerialNumberRcvd(const SerialNumberRecord& record) override
+    {
+        serial = record;
+        if (m_next)
+            m_next->SerialNumberRcvd(record);
+    }
+    void FirmwareVersionRcvd(const FirmwareVersionRecord& record) override
+    {
+        firmware = record;
+        if (m_next)
+            m_next->FirmwareVersionRcvd(record);
+    }
+    void ADValuesRcvd(const ADRecord& record) override
+    {
+        analog = record;
+        if (m_next)
+            m_next->ADValuesRcvd(record);
+    }
+    void ConnectionLost() override
+    {
+        if (m_next)
+            m_next->ConnectionLost();
+    }
+
+    std::optional<RowImage> rows;
+    std::optional<bool> dirty;
+    std::optional<SerialNumberRecord> serial;
+    std::optional<FirmwareVersionRecord> firmware;
+    std::optional<ADRecord> analog;
+
+private:
+    ControllerSession& m_session;
+    ChipType m_chip;
+    BoardListener* m_next;
+};
+
+std::string joined(const std::vector<std::string>& messages)
+{
+    std::string text;
+    for (const std::string& message : messages)
+        text += (text.empty() ? "" : "; ") + message;
+    return text;
+}
+
+// The value, unless a message was shown or nothing came: then the messages,
+// or `missing` when the link said nothing.
+template <class T>
+emu::Result<T> outcome(const std::optional<T>& value, const RoutedMessageSink::Capture& capture,
+                       const char* missing)
+{
+    if (!capture.messages().empty())
+        return {std::nullopt, joined(capture.messages())};
+    if (!value)
+        return {std::nullopt, missing};
+    return {value, {}};
+}
+
+} // namespace
+
+SessionKit::SessionKit(ControllerSession& session, RoutedMessageSink& messages)
+    : m_session(session), m_messages(messages)
+{
+}
+
+bool SessionKit::present(ChipType chip)
+{
+    return m_session.present(chip);
+}
+
+emu::Result<BoardIdentity> SessionKit::identity(ChipType chip)
+{
+    const RoutedMessageSink::Capture capture(m_messages);
+    TeeListener results(m_session, chip);
+    m_session.ReadSerialNumber(chip);
+    m_session.ReadFirmwareVersion(chip);
+    std::optional<BoardIdentity> identity;
+    if (results.serial && results.firmware)
+        identity = BoardIdentity{codePageToUtf8(m_session.serialText(chip)), hardwareIdText(*results.serial),
+                                 firmwareVersionText(*results.firmware)};
+    return outcome(identity, capture, "no identity came from the controller");
+}
+
+emu::Result<RowImage> SessionKit::readRows(ChipType chip)
+{
+    const RoutedMessageSink::Capture capture(m_messages);
+    TeeListener results(m_session, chip);
+    (void)m_session.ReadRows(chip); // the listener and the messages tell
+    return outcome(results.rows, capture, "no rows came from the controller");
+}
+
+emu::Result<std::uint8_t> SessionKit::readAutoBand(ChipType chip)
+{
+    const RoutedMessageSink::Capture capture(m_messages);
+    const std::optional<std::uint16_t> flag = m_session.readAutoSynthBand(chip);
+    std::optional<std::uint8_t> value;
+    if (flag)
+        value = *flag != 0 ? 1 : 0;
+    return outcome(value, capture, "no band flag came from the controller");
+}
+
+std::string SessionKit::commit(ChipType chip, const ChipSettings& settings)
+{
+    const RoutedMessageSink::Capture capture(m_messages);
+    m_session.SendRows(chip, settings.rows);
+    m_session.setAutoSynthBand(chip, settings.autoBand);
+    if (!capture.messages().empty())
+        return joined(capture.messages());
+    committed(chip, settings.rows, settings.autoBand);
+    return {};
+}
+
+std::string SessionKit::writeRows(ChipType chip, const SendImage& rows)
+{
+    const RoutedMessageSink::Capture capture(m_messages);
+    m_session.SendRows(chip, rows);
+    if (!capture.messages().empty())
+        return joined(capture.messages());
+    committed(chip, rows, std::nullopt);
+    return {};
+}
+
+std::string SessionKit::save(ChipType chip)
+{
+    const RoutedMessageSink::Capture capture(m_messages);
+    m_session.SaveToNVRAM(chip);
+    return joined(capture.messages());
+}
+
+std::string SessionKit::reload(ChipType chip)
+{
+    const RoutedMessageSink::Capture capture(m_messages);
+    m_session.ReloadRows(chip);
+    if (!capture.messages().empty())
+        return joined(capture.messages());
+    reloaded(chip);
+    return {};
+}
+
+emu::Result<bool> SessionKit::dirty(ChipType chip)
+{
+    const RoutedMessageSink::Capture capture(m_messages);
+    TeeListener results(m_session, chip);
+    (void)m_session.ReadDirty(chip);
+    return outcome(results.dirty, capture, "no dirty flag came from the controller");
+}
+
+emu::Result<ADRecord> SessionKit::analog(ChipType chip)
+{
+    const RoutedMessageSink::Capture capture(m_messages);
+    TeeListener results(m_session, chip);
+    m_session.PollController(chip);
+    return outcome(results.analog, capture, "no analog record came from the controller");
+}
+
+} // namespace pelmora::remote

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "remote_kit.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelmora {
+class ControllerSession;
+class RoutedMessageSink;
+} // namespace pelmora
+
+namespace pelmora::remote {
+
+// The remote commands on a device session: each operation runs the session's
+// commands with their failures captured for the error queue instead of shown
+// to the user, and its results reach the board's listener as well (a panel
+// sees what a remote read read). The host supplies when an operation may
+// start, the lock check, and what follows a change (a panel shows it).
+class SessionKit : public RemoteKit {
+public:
+    // `messages` must be the sink the session's link context was made with.
+    SessionKit(ControllerSession& session, RoutedMessageSink& messages);
+
+    [[nodiscard]] bool present(ChipType chip) override;
+    [[nodiscard]] emu::Result<BoardIdentity> identity(ChipType chip) override;
+    [[nodiscard]] emu::Result<RowImage> readRows(ChipType chip) override;
+    [[nodiscard]] emu::Result<std::uint8_t> readAutoBand(ChipType chip) override;
+    [[nodiscard]] std::string commit(ChipType chip, const ChipSettings& settings) override;
+    [[nodiscard]] std::string writeRows(ChipType chip, const SendImage& rows) override;
+    [[nodiscard]] std::string save(ChipType chip) override;
+    [[nodiscard]] std::string reload(ChipType chip) override;
+    [[nodiscard]] emu::Result<bool> dirty(ChipType chip) override;
+    [[nodiscard]] emu::Result<ADRecord> analog(ChipType chip) override;
+
+protected:
+    // After a change went through, for the host to show: the rows and flag
+    // now on the chip (nothing of the flag after writeRows), or a reload.
+    virtual void committed(ChipType, const SendImage&, std::optional<std::uint8_t>) {}
+    virtual void reloaded(ChipType) {}
+
+    [[nodiscard]] ControllerSession& session() { return m_session; }
+
+private:
+    ControllerSession& m_session;
+    RoutedMessageSink& m_messages;
+};
+
+} // namespace pelmora::remote

@@ -47,6 +47,11 @@ std::optional<std::string> LockWatch::recordRcvd(ChipType chip, const ADRecord& 
     return verdict();
 }
 
+bool LockWatch::bothLocked() const
+{
+    return locked(m_boards[0].status) && locked(m_boards[1].status);
+}
+
 bool LockWatch::ended() const
 {
     const auto [rx, tx] = m_boards;

@@ -26,6 +26,8 @@ public:
     // The verdict, when this record ends the watch: "Rx and Tx locked at
     // 60.48 GHz", or which board did not lock and why.
     [[nodiscard]] std::optional<std::string> recordRcvd(ChipType chip, const ADRecord& record);
+    // Whether both boards showed Lock in the records of the last verdict.
+    [[nodiscard]] bool bothLocked() const;
 
 private:
     struct Board {

@@ -50,6 +50,7 @@ TEST_P(LockWatchCases, TellsWhichBoardsLockedFromThePollsRecords)
     }
     EXPECT_EQ(tick, c.endsAtTick);
     EXPECT_EQ(verdict.value_or("(none)"), c.verdict);
+    EXPECT_EQ(watch.bothLocked(), verdict->starts_with("Rx and Tx locked"));
     EXPECT_FALSE(watch.watching());
 }
 

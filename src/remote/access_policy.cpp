@@ -55,8 +55,7 @@ std::optional<std::uint16_t> portNumber(std::string_view text)
 {
     unsigned value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value == 0 ||
-        value > 65535)
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value > 65535)
         return std::nullopt;
     return static_cast<std::uint16_t>(value);
 }
@@ -100,7 +99,7 @@ emu::Result<ListenAddress> parseListenAddress(const std::string& text)
     if (!port.empty() || (text.find(':') != std::string::npos && !text.starts_with('['))) {
         const std::optional<std::uint16_t> number = portNumber(port);
         if (!number)
-            return {std::nullopt, "'" + port + "' is not a port (1 to 65535)"};
+            return {std::nullopt, "'" + port + "' is not a port (1 to 65535, or 0 for a free one)"};
         address.port = *number;
     }
     return {address, {}};

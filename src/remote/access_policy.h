@@ -28,7 +28,8 @@ struct ListenAddress {
 };
 
 // "ADDR:PORT", "ADDR" (the default port), ":PORT" (the default address) or
-// "" (both defaults). Host names are refused: the address is explicit.
+// "" (both defaults). Host names are refused: the address is explicit. Port
+// 0 asks the system for a free one, which the server then names.
 [[nodiscard]] emu::Result<ListenAddress> parseListenAddress(const std::string& text);
 
 // One --allow network: an address and a prefix length.

@@ -16,7 +16,7 @@ TEST(ListenAddressTest, DefaultsToLoopbackOnTheInstrumentPort)
          {Case{"", "127.0.0.1:5025"}, Case{"0.0.0.0:6000", "0.0.0.0:6000"},
           Case{"192.168.1.5", "192.168.1.5:5025"}, Case{":5026", "127.0.0.1:5026"},
           Case{"[::1]:5025", "[::1]:5025"}, Case{"[::]", "[::]:5025"}, Case{"localhost:5025", nullptr},
-          Case{"::1", nullptr}, Case{"1.2.3.4:0", nullptr}, Case{"1.2.3.4:70000", nullptr},
+          Case{"::1", nullptr}, Case{"1.2.3.4:0", "1.2.3.4:0"}, Case{"1.2.3.4:70000", nullptr},
           Case{"1.2.3.4:", nullptr}, Case{"[::1", nullptr}}) {
         const auto address = parseListenAddress(text);
         if (shown == nullptr) {

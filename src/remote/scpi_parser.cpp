@@ -29,27 +29,6 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-// Splits at `separator` outside quotes; false when a quote is left open.
-bool splitOutsideQuotes(std::string_view text, char separator, std::vector<std::string_view>& parts)
-{
-    char quote = 0;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quote != 0) {
-            if (c == quote)
-                quote = 0; // a doubled quote closes and opens again
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == separator) {
-            parts.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    parts.push_back(text.substr(start));
-    return quote == 0;
-}
-
 ScpiFault syntax(std::string detail)
 {
     return {ScpiError::Syntax, std::move(detail)};

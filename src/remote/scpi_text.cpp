@@ -36,6 +36,26 @@ std::optional<std::uint32_t> digits(std::string_view text, int base)
 
 } // namespace
 
+bool splitOutsideQuotes(std::string_view text, char separator, std::vector<std::string_view>& parts)
+{
+    char quote = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0; // a doubled quote closes and opens again
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == separator) {
+            parts.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    parts.push_back(text.substr(start));
+    return quote == 0;
+}
+
 bool equalsNoCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
@@ -63,6 +83,33 @@ std::string quotedString(std::string_view text)
             quoted += c;
     }
     return quoted + "\"";
+}
+
+std::optional<std::string> responseString(std::string_view text)
+{
+    const std::optional<std::string> inside = unquoted(text);
+    if (!inside || !text.starts_with('"'))
+        return std::nullopt;
+    std::string value;
+    for (std::size_t i = 0; i < inside->size(); ++i) {
+        if ((*inside)[i] != '\\') {
+            value += (*inside)[i];
+            continue;
+        }
+        const std::string_view rest = std::string_view(*inside).substr(i + 1);
+        if (rest.starts_with('\\')) {
+            value += '\\';
+            ++i;
+            continue;
+        }
+        std::uint8_t byte = 0;
+        if (rest.size() < 3 || rest[0] != 'x' ||
+            std::from_chars(rest.data() + 1, rest.data() + 3, byte, 16).ptr != rest.data() + 3)
+            return std::nullopt;
+        value += static_cast<char>(byte);
+        i += 3;
+    }
+    return value;
 }
 
 std::optional<std::string> unquoted(std::string_view text)

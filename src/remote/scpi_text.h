@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelmora::remote {
 
@@ -12,6 +13,14 @@ namespace pelmora::remote {
 // printable ASCII (anything else as \xNN, a backslash as \\), so that no
 // client decodes a device text wrongly and no response spans two lines.
 [[nodiscard]] std::string quotedString(std::string_view text);
+
+// A string response as quotedString made it, back to the text it holds;
+// nothing when the text is not one.
+[[nodiscard]] std::optional<std::string> responseString(std::string_view text);
+
+// Splits at `separator` outside quotes (either kind; a doubled quote stays
+// inside); false when a quote is left open. Parameters and responses alike.
+bool splitOutsideQuotes(std::string_view text, char separator, std::vector<std::string_view>& parts);
 
 // A string parameter without its quotes (either kind, the quote doubled
 // inside); nothing when the text is not one quoted string.

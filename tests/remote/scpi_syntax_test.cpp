@@ -88,6 +88,12 @@ TEST(ScpiText, StringsStayPrintableAsciiOnOneLine)
     EXPECT_EQ(unquoted("'x'"), "x");
     EXPECT_FALSE(unquoted(R"("a"b")"));
     EXPECT_FALSE(unquoted("plain"));
+
+    // A client gets the device text back, byte for byte.
+    const std::string text = "SN \"7\";\n\x1b\xe9\\x41";
+    EXPECT_EQ(responseString(quotedString(text)), text);
+    for (const char* wrong : {R"("\x4")", R"("\q")", R"("a\")", "'x'", "plain"})
+        EXPECT_FALSE(responseString(wrong)) << wrong;
 }
 
 } // namespace

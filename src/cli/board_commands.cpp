@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "board_commands.h"
 
+#include "board_output.h"
 #include "board_results.h"
 #include "chip/chip_fields.h"
 #include "emu/virtual_backend.h"
@@ -21,14 +22,6 @@
 namespace pelmora::cli {
 
 namespace {
-
-std::string joined(const auto& values)
-{
-    std::string text;
-    for (const auto value : values)
-        text += (text.empty() ? "" : " ") + std::to_string(value);
-    return text;
-}
 
 // A device text for people: UTF-8, control characters escaped.
 std::string shownText(const std::string& utf8)
@@ -76,18 +69,15 @@ CommandOutput identity(CommandRun& run)
         run.session.ReadSerialNumber(chip);
         run.session.ReadFirmwareVersion(chip);
     });
-    const std::string serial = codePageToUtf8(run.session.serialText(chip));
-    const std::string hardware = hardwareIdText(results.serial.value_or(SerialNumberRecord{}));
-    const std::string firmware = firmwareVersionText(results.firmware.value_or(FirmwareVersionRecord{}));
-    return {{shownText(serial), "HW " + hardware, "FW " + firmware},
-            {{"serial", serial}, {"hardware", hardware}, {"firmware", firmware}}};
+    return identityOutput({codePageToUtf8(run.session.serialText(chip)),
+                           hardwareIdText(results.serial.value_or(SerialNumberRecord{})),
+                           firmwareVersionText(results.firmware.value_or(FirmwareVersionRecord{}))});
 }
 
 CommandOutput rows(CommandRun& run)
 {
     const auto results = collect(run, run.args.chip, [&] { run.session.ReadRows(run.args.chip); });
-    const RowImage image = results.rows.value_or(RowImage{});
-    return {{spacedHex(image)}, {{"rows", image}}};
+    return rowsOutput(results.rows.value_or(RowImage{}));
 }
 
 CommandOutput write(CommandRun& run)
@@ -111,18 +101,16 @@ CommandOutput reload(CommandRun& run)
 CommandOutput dirty(CommandRun& run)
 {
     const auto results = collect(run, run.args.chip, [&] { run.session.ReadDirty(run.args.chip); });
-    const bool flag = results.dirty.value_or(false);
-    return {{flag ? "dirty" : "clean"}, {{"dirty", flag}}};
+    return dirtyOutput(results.dirty.value_or(false));
 }
 
 CommandOutput autoBand(CommandRun& run)
 {
     if (run.args.autoBand) {
         run.session.setAutoSynthBand(run.args.chip, *run.args.autoBand);
-        return {{}, {{"autoBand", *run.args.autoBand}}};
+        return autoBandOutput(*run.args.autoBand, true);
     }
-    const std::uint16_t flag = run.session.getAutoSynthBand(run.args.chip);
-    return {{std::to_string(flag)}, {{"autoBand", flag}}};
+    return autoBandOutput(run.session.getAutoSynthBand(run.args.chip), false);
 }
 
 CommandOutput analog(CommandRun& run)
@@ -130,7 +118,7 @@ CommandOutput analog(CommandRun& run)
     const std::optional<ADRecord> record = pollOnce(run, run.args.chip);
     if (!record)
         return {};
-    return {{joined(*record)}, {{"ad", *record}}};
+    return analogOutput(*record);
 }
 
 CommandOutput resetCount(CommandRun& run)

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "chip/board_profile.h"
+#include "chip/register_diff.h"
 #include "chip/register_image.h"
 #include "field_args.h"
 #include "link/protocol.h"
-#include "chip/board_profile.h"
-#include "chip/register_diff.h"
 
 #include <nlohmann/json.hpp>
 

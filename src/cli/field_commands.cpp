@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "field_commands.h"
 
+#include "board_output.h"
 #include "board_results.h"
-#include "chip/analog_readout.h"
 #include "chip/channel_plans.h"
 #include "chip_state.h"
 #include "field_args.h"
@@ -95,35 +95,15 @@ CommandOutput chooseChannel(CommandRun& run)
     run.messages.setBoard({});
     if (!run.messages.shown().empty())
         return {};
-    return {{}, {{"channel", channel.label}}};
+    return channelOutput(channel);
 }
 
 CommandOutput showStatus(CommandRun& run)
 {
-    const std::optional<ADRecord> polled = pollOnce(run, run.args.chip);
-    if (!polled)
+    const std::optional<ADRecord> record = pollOnce(run, run.args.chip);
+    if (!record)
         return {};
-    const ADRecord& record = *polled;
-    CommandOutput output;
-    output.json["readouts"] = nlohmann::json::array();
-    for (const AnalogReadout& readout : analogReadouts()) {
-        output.lines.push_back(std::string(readout.group) + " " + readout.label + ": " +
-                               readout.text(record[readout.recordIndex]));
-        const std::uint16_t raw = record[readout.recordIndex];
-        output.json["readouts"].push_back({{"group", readout.group},
-                                           {"label", readout.label},
-                                           {"value", readout.value(raw)},
-                                           {"unit", readout.unit},
-                                           {"raw", raw}});
-    }
-    const int band = synthBandOf(record);
-    const std::optional<SynthLamp> lamp = litSynthLamp(synthStatusOf(record));
-    const std::string lit = lamp ? synthLampName(*lamp) : "none";
-    output.lines.push_back("Band: " + std::to_string(band));
-    output.lines.push_back("Synth Status: " + lit);
-    output.json["band"] = band;
-    output.json["synthStatus"] = lamp ? nlohmann::json(lit) : nlohmann::json();
-    return output;
+    return statusOutput(*record);
 }
 
 } // namespace pelmora::cli

@@ -13,6 +13,7 @@
 #include "link/sinks.h"
 #include "link/text_format.h"
 #include "profile_commands.h"
+#include "serve_command.h"
 #include "session/session_resources.h"
 #include "session/stream_sinks.h"
 #include "watch_command.h"
@@ -193,6 +194,9 @@ constexpr std::array kCommands{
             "Poll the boards present and print each analog record as a line: time, board, temperatures, "
             "rails, band and lock",
             CommandArguments::Watch, false, watchBoards, nullptr, false, true},
+    Command{"serve",
+            "Serve the remote-control port (SCPI over TCP, newline-terminated) on the boards until stopped",
+            CommandArguments::Serve, false, serveRemote, nullptr, false, true},
 };
 
 } // namespace

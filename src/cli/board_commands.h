@@ -6,6 +6,7 @@
 #include "chip/register_image.h"
 #include "field_args.h"
 #include "link/protocol.h"
+#include "remote/access_policy.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,17 +19,28 @@
 
 namespace pelmora {
 class ControllerSession;
+class RoutedMessageSink;
 class SessionResources;
 class StreamMessageSink;
 } // namespace pelmora
 
 namespace pelmora::cli {
 
+// Every line the tool writes to stderr starts with this.
+inline constexpr const char* kMessagePrefix = "pelmora-cli: ";
+
 // watch: how often, how many rounds (0: until stopped), CSV lines.
 struct WatchArgs {
     int intervalMs = 200;
     int count = 0;
     bool csv = false;
+};
+
+// serve: where to listen, who else may connect, how many at once.
+struct ServeArgs {
+    remote::ListenAddress listen;
+    std::vector<remote::Network> allowed;
+    std::size_t maxClients = remote::kDefaultMaxClients;
 };
 
 // A command's arguments, checked before anything is opened.
@@ -46,17 +58,22 @@ struct CommandArgs {
     KitProfile profile;                                 // profile load, checked before anything is opened
     RegisterReference reference;                        // diff
     WatchArgs watch;                                    // watch
+    ServeArgs serve;                                    // serve
 };
 
 // What a command works with. The controllers are detected and its board is
-// present; failures go to messages, which keeps them.
+// present; failures go to messages, which keeps them. The session's messages
+// pass through routed, where a remote client's command can capture them.
 struct CommandRun {
     ControllerSession& session;
     SessionResources& resources;
     StreamMessageSink& messages;
+    RoutedMessageSink& routed;
     const CommandArgs& args;
-    // Where a command that prints as it goes writes, and in which form.
+    // Where a command that prints as it goes writes, and in which form, and
+    // where one that runs on logs what is no failure.
     std::ostream& out;
+    std::ostream& err;
     bool json;
 };
 
@@ -79,6 +96,7 @@ enum class CommandArguments {
     ActionBoardAndFile,  // save or load, rx, tx or kit, then a file
     BoardAndReference,   // rx or tx, then maybe gen2, gen3 or a profile
     Watch,               // the boards present; --interval, --count, --csv
+    Serve,               // --listen, --allow, --max-clients
 };
 
 struct Command {

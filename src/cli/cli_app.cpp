@@ -6,6 +6,7 @@
 #include "field_args.h"
 #include "link/controller_session.h"
 #include "link/discovery_report.h"
+#include "link/sinks.h"
 #include "link/text_format.h"
 #include "profile_commands.h"
 #include "row_bytes.h"
@@ -22,8 +23,6 @@ namespace pelmora::cli {
 
 namespace {
 
-constexpr const char* kPrefix = "pelmora-cli: ";
-
 // The command arguments as the parser leaves them; only one command runs.
 struct CommandLine {
     std::string board;
@@ -32,6 +31,9 @@ struct CommandLine {
     std::optional<std::uint8_t> autoBand;
     std::vector<std::string> words; // hex bytes, assignments, plan and index, a file or a reference
     WatchArgs watch;
+    std::string listen; // serve
+    std::vector<std::string> allowed;
+    std::size_t maxClients = remote::kDefaultMaxClients;
 };
 
 struct Words {
@@ -98,6 +100,20 @@ CLI::App* addCommand(CLI::App& app, const Command& command, CommandLine& line)
         sub->add_flag("--csv", line.watch.csv, "CSV lines with a header, as the program's telemetry log");
         return sub;
     }
+    if (command.arguments == CommandArguments::Serve) {
+        sub->add_option("--listen", line.listen,
+                        "ADDR:PORT to listen on (default 127.0.0.1:5025, loopback only; port 0: a free one)")
+            ->type_name("ADDR:PORT");
+        sub->add_option("--allow", line.allowed,
+                        "Let clients in from this network too (loopback clients always may); repeatable")
+            ->type_name("ADDR/PREFIX")
+            ->allow_extra_args(false);
+        sub->add_option("--max-clients", line.maxClients, "Clients served at once")
+            ->type_name("N")
+            ->check(CLI::Range(1, 1000))
+            ->capture_default_str();
+        return sub;
+    }
     if (command.arguments == CommandArguments::ActionBoardAndFile) {
         sub->add_option("action", line.action, "save or load")
             ->required()
@@ -130,6 +146,23 @@ CLI::App* addCommand(CLI::App& app, const Command& command, CommandLine& line)
                "0 or 1: the value to set")
             ->check(CLI::Range(0, 1));
     return sub;
+}
+
+// Where serve listens and whom it lets in; empty when the words hold, else the problem.
+std::string prepareServe(ServeArgs& serve, const CommandLine& line)
+{
+    const auto listen = remote::parseListenAddress(line.listen);
+    if (!listen.value)
+        return "--listen: " + listen.error;
+    serve.listen = *listen.value;
+    for (const std::string& text : line.allowed) {
+        const auto network = remote::parseNetwork(text);
+        if (!network.value)
+            return "--allow: " + network.error;
+        serve.allowed.push_back(*network.value);
+    }
+    serve.maxClients = line.maxClients;
+    return {};
 }
 
 // Checks what the parser could not: the bytes of a write, and commands that
@@ -186,25 +219,29 @@ emu::Result<CommandArgs> checkArgs(const Command& command, const CommandLine& li
     if (command.arguments == CommandArguments::BoardAndReference)
         if (std::string problem = prepareDiff(args, line.words); !problem.empty())
             return {std::nullopt, problem};
+    if (command.arguments == CommandArguments::Serve)
+        if (std::string problem = prepareServe(args.serve, line); !problem.empty())
+            return {std::nullopt, problem};
     return {args, {}};
 }
 
 // Whether the command's words name the boards it works on.
 bool namesBoards(CommandArguments arguments)
 {
-    return arguments != CommandArguments::None && arguments != CommandArguments::Watch;
+    return arguments != CommandArguments::None && arguments != CommandArguments::Watch &&
+           arguments != CommandArguments::Serve;
 }
 
 int usageError(std::ostream& err, const std::string& message)
 {
-    err << kPrefix << message << "\nRun with --help for more information.\n";
+    err << kMessagePrefix << message << "\nRun with --help for more information.\n";
     return kExitUsage;
 }
 
 void printWarnings(SessionResources& resources, std::ostream& err)
 {
     for (const auto& warning : resources.takeWarnings())
-        err << kPrefix << "warning: " << warning << '\n';
+        err << kMessagePrefix << "warning: " << warning << '\n';
 }
 
 // Device texts may hold any byte: the document is kept to ASCII so no
@@ -260,8 +297,9 @@ void showMissingBoards(const CommandArgs& args, ControllerSession& session, Sess
 int runCommand(const Command& command, const CommandArgs& args, SessionResources& resources,
                const ControllerChoice& choice, bool json, std::ostream& out, std::ostream& err)
 {
-    StreamMessageSink messages(err, kPrefix);
-    ControllerSession session(resources.backend(), resources.linkContext(messages), resources.vendorId());
+    StreamMessageSink messages(err, kMessagePrefix);
+    RoutedMessageSink routed(messages);
+    ControllerSession session(resources.backend(), resources.linkContext(routed), resources.vendorId());
     session.setChoice(choice);
     // What discovery shows is a warning: the status is the command's own.
     messages.setWarning(true);
@@ -280,7 +318,7 @@ int runCommand(const Command& command, const CommandArgs& args, SessionResources
             showMissingBoards(args, session, resources, messages);
     }
     if (messages.shown().empty()) {
-        CommandRun run{session, resources, messages, args, out, json};
+        CommandRun run{session, resources, messages, routed, args, out, err, json};
         output = command.run(run);
     }
     // A state the virtual boards could not save is lost with this run: the command failed.
@@ -339,7 +377,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     if (!args.value)
         return usageError(err, args.error);
     if (command.offline) {
-        const StreamMessageSink none(err, kPrefix);
+        const StreamMessageSink none(err, kMessagePrefix);
         printOutput(command, *args.value, command.offline(*args.value), none, json, out);
         return kExitOk;
     }
@@ -348,7 +386,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     if (!opened.session) {
         if (opened.usageError)
             return usageError(err, opened.error);
-        err << kPrefix << opened.error << '\n';
+        err << kMessagePrefix << opened.error << '\n';
         return kExitFailed;
     }
     printWarnings(*opened.session, err);

@@ -99,14 +99,18 @@ enum class CommandArguments {
     Serve,               // --listen, --allow, --max-clients
 };
 
+struct ServerRun;
+
 struct Command {
     std::string_view name;
     std::string_view summary;
     CommandArguments arguments;
-    bool needsSimulation; // acts on a virtual board only
-    CommandOutput (*run)(CommandRun&);
+    bool needsSimulation = false; // acts on a virtual board only
+    CommandOutput (*run)(CommandRun&) = nullptr;
     // Set instead of run by a command that needs no controller.
     CommandOutput (*offline)(const CommandArgs&) = nullptr;
+    // The same command through a server (--connect), for those that can.
+    CommandOutput (*throughServer)(ServerRun&) = nullptr;
     // Examines every controller, not only the first of each kind (list).
     bool survey = false;
     // Prints its lines itself as they come; nothing is printed after it.

@@ -10,6 +10,7 @@
 #include "link/text_format.h"
 #include "profile_commands.h"
 #include "row_bytes.h"
+#include "server_run.h"
 #include "session/session_options.h"
 #include "session/session_resources.h"
 #include "session/stream_sinks.h"
@@ -329,12 +330,41 @@ int runCommand(const Command& command, const CommandArgs& args, SessionResources
     return messages.shown().empty() ? kExitOk : kExitFailed;
 }
 
-std::string commandNames()
+// The commands `keep` holds for, by name.
+std::string commandNames(bool (*keep)(const Command&) = [](const Command&) { return true; })
 {
     std::string names;
     for (const Command& command : commands())
-        names += (names.empty() ? "" : ", ") + std::string(command.name);
+        if (keep(command))
+            names += (names.empty() ? "" : ", ") + std::string(command.name);
     return names;
+}
+
+bool givenAny(const CLI::App& app, const char* group)
+{
+    return !app.get_options([group](const CLI::Option* option) {
+                   return option->get_group() == group && option->count() > 0;
+               })
+                .empty();
+}
+
+// A command on the boards of the server at `where` (pelmora --remote or
+// pelmora-cli serve) instead of the controllers, printed as it prints here.
+int runThroughServer(const Command& command, const CommandArgs& args, const remote::ListenAddress& where,
+                     bool json, std::ostream& out, std::ostream& err)
+{
+    StreamMessageSink messages(err, kMessagePrefix);
+    RemoteClient client;
+    CommandOutput output;
+    if (const std::string why = client.connect(where, kConnectDeadline); !why.empty())
+        messages.show("cannot reach the Pelmora remote port at " + where.text() + ": " + why +
+                      " (start pelmora --remote or pelmora-cli serve)");
+    else {
+        ServerRun run{client, messages, args, where.text()};
+        output = command.throughServer(run);
+    }
+    printOutput(command, args, output, messages, json, out);
+    return messages.shown().empty() ? kExitOk : kExitFailed;
 }
 
 } // namespace
@@ -353,6 +383,13 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     addSessionOptions(app, options);
     bool json = false;
     app.add_flag("--json", json, "Print the result as one JSON document");
+    std::optional<std::string> connect;
+    app.add_option_function<std::string>(
+           "--connect", [&connect](const std::string& address) { connect = address; },
+           "Run the command through the remote port of a running pelmora --remote or pelmora-cli serve "
+           "at ADDR:PORT (default 127.0.0.1:5025) instead of opening the controllers")
+        ->expected(0, 1)
+        ->type_name("[ADDR:PORT]");
 
     CommandLine line;
     std::vector<CLI::App*> subcommands;
@@ -373,6 +410,16 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     const Command& command = commands()[static_cast<std::size_t>(chosen - subcommands.begin())];
     if (line.watch.csv && json)
         return usageError(err, "--csv and --json exclude each other");
+    if (connect) {
+        if (givenAny(app, kSessionGroup))
+            return usageError(err, "--connect runs the command on the server's boards: the device options "
+                                   "belong to the server");
+        if (!command.offline && !command.throughServer)
+            return usageError(err,
+                              std::string(command.name) + " does not work through a server; these do: " +
+                                  commandNames([](const Command& c) { return c.throughServer != nullptr; }) +
+                                  " (and decode and defaults, which need no controller)");
+    }
     const auto args = checkArgs(command, line, options);
     if (!args.value)
         return usageError(err, args.error);
@@ -380,6 +427,13 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         const StreamMessageSink none(err, kMessagePrefix);
         printOutput(command, *args.value, command.offline(*args.value), none, json, out);
         return kExitOk;
+    }
+    if (connect) {
+        const auto where = remote::parseListenAddress(*connect);
+        if (!where.value || where.value->port == 0)
+            return usageError(err,
+                              "--connect: " + (where.value ? "port 0 is no server's port" : where.error));
+        return runThroughServer(command, *args.value, *where.value, json, out, err);
     }
 
     auto opened = openSession(options, clock, err);

@@ -36,7 +36,7 @@ namespace {
 constexpr int kWidth = 146;
 constexpr int kHeight = 105; // with a line below the board news for the Sync lock check
 constexpr int kNoteHeight = 96;
-constexpr int kRemoteHeight = 12; // the remote-control line, while the port is served
+constexpr int kRemoteHeight = 28; // the remote-control lines, while the port is served
 
 DialogTemplate mainTemplate()
 {
@@ -161,6 +161,9 @@ void CPelmoraDlg::showMonitor()
 void CPelmoraDlg::OnInitDialog()
 {
     InitSession();
+    // The window's full height decides where the panels go.
+    control<QLabel>(kRemoteStatus)->setVisible(m_env.remote.has_value());
+    layOutNotes();
     const std::array<PlacedWindow, 3> windows = placedWindows();
     placeWindows(m_env.settings, windows[0], std::span(windows).subspan(1));
     m_strVersion = QString::fromLatin1(kPelmoraVersion);
@@ -243,7 +246,7 @@ void CPelmoraDlg::layOutNotes()
     const bool note = !control<QLabel>(kDiscoveryNote)->isHidden();
     control<QLabel>(kDiscoveryNote)
         ->setGeometry(dialogUnitsToPixels(QRect(7, kHeight + remote, kWidth - 14, kNoteHeight - 7)));
-    setFixedSize(dialogUnitsToPixels(QSize(kWidth, kHeight + remote + (note ? kNoteHeight : 0))));
+    setContentSize(QSize(kWidth, kHeight + remote + (note ? kNoteHeight : 0)));
 }
 
 // Served from the start, before any message box: a script can reach the kit
@@ -257,12 +260,9 @@ void CPelmoraDlg::startRemotePort()
     m_remotePort =
         std::make_unique<RemotePort>(*m_remoteKit, remote::EngineInfo{kPelmoraVersion}, *m_env.remote);
     connect(m_remotePort.get(), &RemotePort::clientsChanged, this, &CPelmoraDlg::showRemoteStatus);
-    auto* line = control<QLabel>(kRemoteStatus);
-    line->setVisible(true);
-    layOutNotes();
     if (const QString problem = m_remotePort->listen(); !problem.isEmpty()) {
         m_remotePort.reset();
-        line->setText(QStringLiteral("Remote control off: %1").arg(problem));
+        control<QLabel>(kRemoteStatus)->setText(QStringLiteral("Remote control off: %1").arg(problem));
         m_messages.show("Remote control: " + problem.toStdString());
         return;
     }
@@ -272,14 +272,13 @@ void CPelmoraDlg::startRemotePort()
 void CPelmoraDlg::showRemoteStatus()
 {
     const QStringList clients = m_remotePort->clients();
-    QString text = QStringLiteral("Remote control on %1: ").arg(m_remotePort->address());
+    QString text = QStringLiteral("Remote control on %1\n").arg(m_remotePort->address());
     if (clients.isEmpty())
         text += QStringLiteral("no clients");
+    else if (clients.size() == 1)
+        text += QStringLiteral("1 client: %1").arg(clients.front());
     else
-        text += QStringLiteral("%1 (%2)").arg(clients.size() == 1
-                                                  ? QStringLiteral("1 client")
-                                                  : QStringLiteral("%1 clients").arg(clients.size()),
-                                              clients.join(QStringLiteral(", ")));
+        text += QStringLiteral("%1 clients: %2").arg(clients.size()).arg(clients.join(QStringLiteral(", ")));
     control<QLabel>(kRemoteStatus)->setText(text);
 }
 

@@ -51,8 +51,10 @@ TEST(RemoteControl, TheMainWindowSaysWhereItListensAndWhoIsConnected)
     ASSERT_NE(b.dlg->remotePort(), nullptr);
     const QString address = b.dlg->remotePort()->address();
     EXPECT_TRUE(address.startsWith(QStringLiteral("127.0.0.1:"))) << address.toStdString();
-    EXPECT_EQ(remoteLine(b), QStringLiteral("Remote control on %1: no clients").arg(address));
-    EXPECT_TRUE(b.dlg->control<QLabel>(CPelmoraDlg::kRemoteStatus)->isVisibleTo(b.dlg.get()));
+    EXPECT_EQ(remoteLine(b), QStringLiteral("Remote control on %1\nno clients").arg(address));
+    const QLabel& line = *b.dlg->control<QLabel>(CPelmoraDlg::kRemoteStatus);
+    EXPECT_TRUE(line.isVisibleTo(b.dlg.get()));
+    EXPECT_LT(line.geometry().bottom(), line.parentWidget()->height()) << "the page grew by the line";
 
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"),
@@ -60,7 +62,7 @@ TEST(RemoteControl, TheMainWindowSaysWhereItListensAndWhoIsConnected)
     ASSERT_TRUE(QTest::qWaitFor([&] { return remoteLine(b).contains(QStringLiteral("1 client")); }));
     EXPECT_EQ(
         remoteLine(b),
-        QStringLiteral("Remote control on %1: 1 client (127.0.0.1:%2)").arg(address).arg(socket.localPort()));
+        QStringLiteral("Remote control on %1\n1 client: 127.0.0.1:%2").arg(address).arg(socket.localPort()));
     socket.write("*OPC?;RX:PRES?\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return socket.canReadLine(); }));
     EXPECT_EQ(socket.readLine(), QByteArray("1;1\n"));

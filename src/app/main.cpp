@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "hid/clock.h"
 #include "pelmora_app.h"
+#include "remote/access_policy.h"
 #include "session/session_options.h"
 #include "session/session_resources.h"
 #include "session/version.h"
@@ -35,6 +36,29 @@ int refuseBeforeStart(int argc, char** argv, const std::string& reason)
     return refuseStart(prompter, std::cerr, reason, 2);
 }
 
+// What --remote, --allow and --max-clients ask for; nothing without --remote.
+pelmora::emu::Result<pelmora::remote::RemotePortSettings>
+remotePortSettings(bool serve, const std::string& address, const std::vector<std::string>& allowed,
+                   std::size_t maxClients)
+{
+    using namespace pelmora;
+    if (!serve)
+        return {std::nullopt, allowed.empty() ? std::string() : "--allow needs --remote"};
+    remote::RemotePortSettings settings;
+    const auto listen = remote::parseListenAddress(address);
+    if (!listen.value)
+        return {std::nullopt, "--remote: " + listen.error};
+    settings.listen = *listen.value;
+    for (const std::string& text : allowed) {
+        const auto network = remote::parseNetwork(text);
+        if (!network.value)
+            return {std::nullopt, "--allow: " + network.error};
+        settings.allowed.push_back(*network.value);
+    }
+    settings.maxClients = maxClients;
+    return {settings, {}};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -50,6 +74,22 @@ int main(int argc, char** argv)
                    "Write every analog record the poll reads to FILE as CSV lines (added to a file that "
                    "exists); the main window's menu starts and stops it too")
         ->type_name("FILE");
+    std::string remoteAddress;
+    std::vector<std::string> allowed;
+    std::size_t maxClients = remote::kDefaultMaxClients;
+    CLI::Option* remoteOption =
+        cli.add_option("--remote", remoteAddress,
+                       "Serve the remote-control port (SCPI over TCP) at ADDR:PORT; default 127.0.0.1:5025, "
+                       "the loopback address: another address must be given explicitly")
+            ->expected(0, 1)
+            ->type_name("[=ADDR:PORT]");
+    cli.add_option("--allow", allowed,
+                   "With --remote: also serve clients from this network (ADDR/PREFIX, repeatable); loopback "
+                   "clients are always served")
+        ->type_name("ADDR/PREFIX");
+    cli.add_option("--max-clients", maxClients, "With --remote: clients served at once")
+        ->check(CLI::Range(1, 64))
+        ->capture_default_str();
     cli.add_flag(
         "--engineering", engineering,
         "Offer the engineering windows: AGC debug and statistics on the receiver panel, video skews and "
@@ -63,8 +103,14 @@ int main(int argc, char** argv)
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
             return cli.exit(e); // --help, --version
-        return refuseBeforeStart(argc, argv, std::string(e.what()) + "\nRun with --help for more information.");
+        return refuseBeforeStart(argc, argv,
+                                 std::string(e.what()) + "\nRun with --help for more information.");
     }
+    const auto remoteSettings =
+        remotePortSettings(remoteOption->count() > 0, remoteAddress, allowed, maxClients);
+    if (!remoteSettings.error.empty())
+        return refuseBeforeStart(argc, argv,
+                                 remoteSettings.error + "\nRun with --help for more information.");
     std::vector<std::string> qtWords{argv[0]};
     for (std::string& extra : cli.remaining())
         qtWords.push_back(std::move(extra));
@@ -101,5 +147,6 @@ int main(int argc, char** argv)
     if (!telemetry.empty())
         env.telemetryLog = telemetry;
     env.settings = &settings;
+    env.remote = remoteSettings.value;
     return app.run(env);
 }

@@ -2,15 +2,17 @@
 #include "pelmora_dlg.h"
 
 #include "about_dlg.h"
+#include "app_remote_kit.h"
 #include "kit_profile_menu.h"
 #include "panel/monitor_dlg.h"
 #include "panel/panel_menu.h"
 #include "panel/profile_files.h"
 #include "plot/live_plot_window.h"
+#include "remote_port.h"
 #include "res/resource_paths.h"
-#include "session/version.h"
 #include "rx/rx_ctrl_dlg.h"
 #include "rx/rx_panel_template.h"
+#include "session/version.h"
 #include "tx/tx_ctrl_dlg.h"
 #include "tx/tx_panel_template.h"
 #include "ui/dialog_units.h"
@@ -34,6 +36,7 @@ namespace {
 constexpr int kWidth = 146;
 constexpr int kHeight = 105; // with a line below the board news for the Sync lock check
 constexpr int kNoteHeight = 96;
+constexpr int kRemoteHeight = 28; // the remote-control lines, while the port is served
 
 DialogTemplate mainTemplate()
 {
@@ -51,6 +54,8 @@ DialogTemplate mainTemplate()
                 {CPelmoraDlg::kLaunchTx, K::PushButton, "Launch Tx Controls", 26, 57, 93, 14},
                 {CPelmoraDlg::kBoardNews, K::StaticText, "", 7, 74, 132, 17},
                 {CPelmoraDlg::kSyncResult, K::StaticText, "", 7, 93, 132, 10, ControlFlag::AlignCenter},
+                {CPelmoraDlg::kRemoteStatus, K::StaticText, "", 7, kHeight - 2, kWidth - 14, kRemoteHeight,
+                 ControlFlag::Hidden},
                 {CPelmoraDlg::kDiscoveryNote, K::StaticText, "", 7, kHeight, kWidth - 14, kNoteHeight - 7,
                  ControlFlag::Hidden},
             }};
@@ -68,8 +73,8 @@ std::string joinedLines(const std::vector<std::string>& lines)
 
 CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
     : TemplateDialog(mainTemplate(), parent), m_env(env), m_videoApi(env.videoSkews),
-      m_messages(env.prompter, this),
-      m_session(env.backend, LinkContext{env.clock, m_messages, env.traces, env.wireLog}, env.vendorId),
+      m_messages(env.prompter, this), m_routedMessages(m_messages),
+      m_session(env.backend, LinkContext{env.clock, m_routedMessages, env.traces, env.wireLog}, env.vendorId),
       m_telemetry(env.clock, env.clockEpochUnixMs, m_messages,
                   [this](const QString& text) { control<QLabel>(kSyncResult)->setText(text); })
 {
@@ -77,6 +82,7 @@ CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
     control<QLabel>(kDiscoveryNote)->setAccessibleDescription(QStringLiteral("Why no board was found"));
     // The label's name follows the text; the description says what it is.
     control<QLabel>(kSyncResult)->setAccessibleDescription(QStringLiteral("Sync lock check"));
+    control<QLabel>(kRemoteStatus)->setAccessibleDescription(QStringLiteral("Remote control"));
     setWindowIcon(QIcon(QString::fromLatin1(res::kApplicationIcon)));
     // The About box, where the platform offers no system-menu entry of ours.
     auto* about = new QShortcut(QKeySequence::HelpContents, this);
@@ -95,6 +101,7 @@ CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
 
 CPelmoraDlg::~CPelmoraDlg()
 {
+    m_remotePort.reset(); // its clients' commands go before the kit and the session
     m_session.setListener(eCT_RX, nullptr);
     m_session.setListener(eCT_TX, nullptr);
 }
@@ -154,6 +161,9 @@ void CPelmoraDlg::showMonitor()
 void CPelmoraDlg::OnInitDialog()
 {
     InitSession();
+    // The window's full height decides where the panels go.
+    control<QLabel>(kRemoteStatus)->setVisible(m_env.remote.has_value());
+    layOutNotes();
     const std::array<PlacedWindow, 3> windows = placedWindows();
     placeWindows(m_env.settings, windows[0], std::span(windows).subspan(1));
     m_strVersion = QString::fromLatin1(kPelmoraVersion);
@@ -171,6 +181,7 @@ void CPelmoraDlg::OnInitDialog()
     }
     // Armed first, so boards are looked for while the message below is open.
     lookWhileMissing();
+    startRemotePort();
     if (m_env.telemetryLog)
         (void)startTelemetryLog(*m_env.telemetryLog); // a file that cannot be opened has been reported
     if (m_session.present(eCT_RX) || m_session.present(eCT_TX)) {
@@ -225,8 +236,50 @@ void CPelmoraDlg::showDiscoveryNote()
         note->setText(text);
     if (note->isHidden() == none) {
         note->setVisible(none);
-        setFixedSize(dialogUnitsToPixels(QSize(kWidth, kHeight + (none ? kNoteHeight : 0))));
+        layOutNotes();
     }
+}
+
+void CPelmoraDlg::layOutNotes()
+{
+    const int remote = control<QLabel>(kRemoteStatus)->isHidden() ? 0 : kRemoteHeight;
+    const bool note = !control<QLabel>(kDiscoveryNote)->isHidden();
+    control<QLabel>(kDiscoveryNote)
+        ->setGeometry(dialogUnitsToPixels(QRect(7, kHeight + remote, kWidth - 14, kNoteHeight - 7)));
+    setContentSize(QSize(kWidth, kHeight + remote + (note ? kNoteHeight : 0)));
+}
+
+// Served from the start, before any message box: a script can reach the kit
+// while the user reads one.
+void CPelmoraDlg::startRemotePort()
+{
+    if (!m_env.remote)
+        return;
+    m_remoteKit =
+        std::make_unique<AppRemoteKit>(m_session, m_routedMessages, *this, m_telemetry, m_env.clock);
+    m_remotePort =
+        std::make_unique<RemotePort>(*m_remoteKit, remote::EngineInfo{kPelmoraVersion}, *m_env.remote);
+    connect(m_remotePort.get(), &RemotePort::clientsChanged, this, &CPelmoraDlg::showRemoteStatus);
+    if (const QString problem = m_remotePort->listen(); !problem.isEmpty()) {
+        m_remotePort.reset();
+        control<QLabel>(kRemoteStatus)->setText(QStringLiteral("Remote control off: %1").arg(problem));
+        m_messages.show("Remote control: " + problem.toStdString());
+        return;
+    }
+    showRemoteStatus();
+}
+
+void CPelmoraDlg::showRemoteStatus()
+{
+    const QStringList clients = m_remotePort->clients();
+    QString text = QStringLiteral("Remote control on %1\n").arg(m_remotePort->address());
+    if (clients.isEmpty())
+        text += QStringLiteral("no clients");
+    else if (clients.size() == 1)
+        text += QStringLiteral("1 client: %1").arg(clients.front());
+    else
+        text += QStringLiteral("%1 clients: %2").arg(clients.size()).arg(clients.join(QStringLiteral(", ")));
+    control<QLabel>(kRemoteStatus)->setText(text);
 }
 
 int CPelmoraDlg::exec()
@@ -375,7 +428,7 @@ void CPelmoraDlg::showLivePlot()
 
 void CPelmoraDlg::syncedChannelChosen(const Channel& channel)
 {
-    m_telemetry.watchLock(channel);
+    m_telemetry.watchLock(channel.label);
 }
 
 void CPelmoraDlg::showAbout()

@@ -5,8 +5,9 @@
 #include "panel/panel_host.h"
 #include "panel_route.h"
 #include "prompter_message_sink.h"
-#include "ui/qt_file_chooser.h"
+#include "remote/access_policy.h"
 #include "telemetry_hub.h"
+#include "ui/qt_file_chooser.h"
 #include "ui/template_dialog.h"
 #include "ui/window_places.h"
 #include "videolib/morvane_api.h"
@@ -26,6 +27,8 @@ namespace pelmora {
 class Clock;
 class KitProfileMenu;
 class ProfileFiles;
+class AppRemoteKit;
+class RemotePort;
 class HidBackend;
 class LivePlotWindow;
 class MonitorDlg;
@@ -64,6 +67,8 @@ public:
         std::optional<std::filesystem::path> telemetryLog = std::nullopt;
         // Where the windows' places are remembered between runs; null remembers nothing.
         QSettings* settings = nullptr;
+        // --remote: serve the remote-control port from the start.
+        std::optional<remote::RemotePortSettings> remote = std::nullopt;
     };
 
     static constexpr int kAboutCommand = 16;
@@ -76,6 +81,8 @@ public:
     static constexpr int kLatestStartUpRefreshMs = 500;
     // The static text that tells how the lock check after a Sync channel change went.
     static constexpr int kSyncResult = 1079;
+    // The static text that tells where remote control listens and who is connected.
+    static constexpr int kRemoteStatus = 1080;
 
     explicit CPelmoraDlg(const Environment& env, QWidget* parent = nullptr);
     ~CPelmoraDlg() override;
@@ -121,6 +128,9 @@ public:
     void ReadFirmwareVersion(ChipType chip);
 
     [[nodiscard]] ControllerSession& session() { return m_session; }
+    // The remote-control port; null unless --remote asked for it and it listens.
+    [[nodiscard]] RemotePort* remotePort() { return m_remotePort.get(); }
+    [[nodiscard]] AppRemoteKit* remoteKit() { return m_remoteKit.get(); }
 
     QString m_strVersion;
     RxCtrlDlg* m_pRxCtrlDlg = nullptr;
@@ -144,6 +154,10 @@ private:
     void offerEngineeringControls();
     [[nodiscard]] std::string discoveryFindingsText() const;
     void showDiscoveryNote();
+    // The window's height with the lines shown below the board news.
+    void layOutNotes();
+    void startRemotePort();
+    void showRemoteStatus();
     void installProfileMenus();
     void showAbout();
     void chooseTelemetryLog();
@@ -153,6 +167,8 @@ private:
     Environment m_env;
     MorvaneAPI m_videoApi;
     PrompterMessageSink m_messages;
+    // Remote commands' failures go to their client, not into a box.
+    RoutedMessageSink m_routedMessages;
     ControllerSession m_session;
     TelemetryHub m_telemetry; // the routes hand it records: made before them, gone after them
     std::unique_ptr<PanelRoute> m_rxRoute;
@@ -165,6 +181,8 @@ private:
     QtFileChooser m_qtFiles;
     std::unique_ptr<ProfileFiles> m_profiles;
     std::unique_ptr<KitProfileMenu> m_kitProfileMenu;
+    std::unique_ptr<AppRemoteKit> m_remoteKit;
+    std::unique_ptr<RemotePort> m_remotePort;
 };
 
 } // namespace pelmora

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/telemetry_hub.h"
 
-#include "chip/channel_plans.h"
 #include "plot/live_plot_window.h"
 #include "telemetry/telemetry_log.h"
 
@@ -39,10 +38,11 @@ LivePlotWindow& TelemetryHub::plot(QWidget* owner)
     return *m_plot;
 }
 
-void TelemetryHub::watchLock(const Channel& channel)
+void TelemetryHub::watchLock(const std::string& channelLabel)
 {
-    m_lockWatch.start(channel.label);
-    m_syncStatus(QStringLiteral("Checking Rx and Tx lock at %1...").arg(QString::fromLatin1(channel.label)));
+    m_lockWatch.start(channelLabel);
+    m_syncStatus(
+        QStringLiteral("Checking Rx and Tx lock at %1...").arg(QString::fromStdString(channelLabel)));
 }
 
 void TelemetryHub::recordRcvd(ChipType chip, const ADRecord& record)
@@ -53,8 +53,11 @@ void TelemetryHub::recordRcvd(ChipType chip, const ADRecord& record)
     m_history.add(sample);
     if (m_plot)
         m_plot->historyChanged();
-    if (const std::optional<std::string> verdict = m_lockWatch.recordRcvd(chip, record))
+    if (const std::optional<std::string> verdict = m_lockWatch.recordRcvd(chip, record)) {
         m_syncStatus(QString::fromStdString(*verdict));
+        if (m_verdicts)
+            m_verdicts(m_lockWatch.bothLocked(), *verdict);
+    }
 }
 
 } // namespace pelmora

@@ -21,7 +21,6 @@ class Clock;
 class LivePlotWindow;
 class MessageSink;
 class TelemetryLog;
-struct Channel;
 
 // Where the poll's analog records go besides the panels: the telemetry log,
 // the history the live plot draws, and the lock check after a Sync channel
@@ -44,7 +43,13 @@ public:
     // The live plot, made on first use as a window of its own over `owner`.
     LivePlotWindow& plot(QWidget* owner);
 
-    void watchLock(const Channel& channel);
+    // The lock check on the channel of this label ("60.48 GHz"); a running one is dropped.
+    void watchLock(const std::string& channelLabel);
+    // Gets each verdict too: whether both boards locked, and the sentence.
+    void setVerdictHandler(std::function<void(bool locked, const std::string& text)> handler)
+    {
+        m_verdicts = std::move(handler);
+    }
 
     void recordRcvd(ChipType chip, const ADRecord& record) override;
 
@@ -53,6 +58,7 @@ private:
     WallTime m_wallTime;
     MessageSink& m_messages;
     SyncStatus m_syncStatus;
+    std::function<void(bool, const std::string&)> m_verdicts;
     std::unique_ptr<TelemetryLog> m_log;
     AnalogHistory m_history;
     LockWatch m_lockWatch;

@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -94,6 +95,10 @@ public:
     [[nodiscard]] BoardProfile profile() const;
     // Sends a checked profile as a commit does, rows then flag, and shows it.
     void loadProfile(const BoardProfile& profile);
+    // Rows (and the band flag, when it was sent too) that went to the chip
+    // from elsewhere (a remote command): the controls show them as after a
+    // Refresh, and the panel keeps them as what it last sent.
+    void showCommitted(const SendImage& rows, std::optional<std::uint8_t> autoBand);
 
     void setAgcUpdate(StatusDisplay::AgcUpdate agcUpdate) { m_status.setAgcUpdate(std::move(agcUpdate)); }
 

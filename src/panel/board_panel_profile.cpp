@@ -15,11 +15,18 @@ void BoardPanel::loadProfile(const BoardProfile& profile)
 {
     m_pMainDlg->SendRows(m_chip, profile.rows);
     m_pMainDlg->setAutoSynthBand(m_chip, profile.autoBand);
-    MapRowsToRegs(profile.rows);
+    showCommitted(profile.rows, profile.autoBand);
+}
+
+void BoardPanel::showCommitted(const SendImage& rows, std::optional<std::uint8_t> autoBand)
+{
+    MapRowsToRegs(rows);
     ShowFields();
-    *m_synth.autoBand = profile.autoBand;
-    showAutoBand(profile.autoBand != 0);
-    m_sendImage = profile.rows;
+    if (autoBand) {
+        *m_synth.autoBand = *autoBand;
+        showAutoBand(*autoBand != 0);
+    }
+    m_sendImage = rows;
     setSaveReloadEnabled(true);
 }
 

@@ -55,4 +55,11 @@ private:
     std::size_t m_maxClients;
 };
 
+// What a program serves the port with: where, and who may connect.
+struct RemotePortSettings {
+    ListenAddress listen;
+    std::vector<Network> allowed;
+    std::size_t maxClients = kDefaultMaxClients;
+};
+
 } // namespace pelmora::remote

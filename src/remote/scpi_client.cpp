@@ -53,17 +53,36 @@ const ScpiCommand* findIn(std::span<const ScpiCommand> commands, std::span<const
     return nullptr;
 }
 
-Found findCommand(const ProgramUnit& unit)
+Found findCommand(std::span<const std::string> nodes, bool query)
 {
-    const std::span<const std::string> nodes = unit.nodes;
-    if (unit.common)
-        return {findIn(commonCommands(), nodes, unit.query)};
     if (!nodes.empty() && (matchesMnemonic(nodes.front(), "RX") || matchesMnemonic(nodes.front(), "TX")))
-        return {findIn(boardCommands(), nodes.subspan(1), unit.query),
+        return {findIn(boardCommands(), nodes.subspan(1), query),
                 matchesMnemonic(nodes.front(), "RX") ? eCT_RX : eCT_TX};
-    if (const ScpiCommand* command = findIn(systemCommands(), nodes, unit.query))
+    if (const ScpiCommand* command = findIn(systemCommands(), nodes, query))
         return {command};
-    return {findIn(kitCommands(), nodes, unit.query)};
+    return {findIn(kitCommands(), nodes, query)};
+}
+
+// A header without a leading colon goes on from the path of the header
+// before it (its nodes but the last), as IEEE 488.2 has it; where that finds
+// nothing, from each parent of that path in turn and last from the root, so
+// RX:STAT:TEMP?;STAT:VOLT?;TX:ROWS? means what it says. A common command
+// leaves the path alone.
+Found resolve(const ProgramUnit& unit, std::vector<std::string>& path)
+{
+    if (unit.common)
+        return {findIn(commonCommands(), unit.nodes, unit.query)};
+    // The path before, then each of its parents, down to the root.
+    const std::size_t deepest = unit.absolute ? 0 : path.size();
+    for (std::size_t depth = deepest + 1; depth-- > 0;) {
+        std::vector<std::string> nodes(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(depth));
+        nodes.insert(nodes.end(), unit.nodes.begin(), unit.nodes.end());
+        if (const Found found = findCommand(nodes, unit.query); found.command != nullptr) {
+            path.assign(nodes.begin(), nodes.end() - 1);
+            return found;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -103,6 +122,7 @@ void ScpiClient::execute(std::string_view message)
     if (m_busy)
         return; // the transport holds lines back while busy
     m_units = parseProgramMessage(message);
+    m_path.clear();
     m_next = 0;
     m_responses.clear();
     m_busy = true;
@@ -132,9 +152,13 @@ bool ScpiClient::startUnit()
         m_status.record(unit.fault);
         return true;
     }
-    const Found found = findCommand(unit);
+    const Found found = resolve(unit, m_path);
     if (found.command == nullptr) {
         m_status.record({ScpiError::UndefinedHeader, unit.header});
+        return true;
+    }
+    if (found.command->parameters.empty() && !unit.parameters.empty()) {
+        m_status.record({ScpiError::ParameterNotAllowed, unit.header + " takes none"});
         return true;
     }
     m_parameters = unit.parameters;

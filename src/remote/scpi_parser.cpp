@@ -41,8 +41,8 @@ ProgramUnit faulty(std::string detail)
     return unit;
 }
 
-// The header's mnemonics into unit.nodes; the path continues from `path`.
-void parseHeader(std::string_view header, ProgramUnit& unit, std::vector<std::string>& path)
+// The header's mnemonics into unit.nodes.
+void parseHeader(std::string_view header, ProgramUnit& unit)
 {
     unit.header = std::string(header);
     if (header.ends_with('?')) {
@@ -58,22 +58,20 @@ void parseHeader(std::string_view header, ProgramUnit& unit, std::vector<std::st
             unit.nodes.push_back("*" + std::string(name));
         return;
     }
-    const bool absolute = header.starts_with(':');
-    if (absolute)
+    unit.absolute = header.starts_with(':');
+    if (unit.absolute)
         header.remove_prefix(1);
     std::vector<std::string_view> parts;
     (void)splitOutsideQuotes(header, ':', parts);
-    std::vector<std::string> nodes = absolute ? std::vector<std::string>{} : path;
     for (const std::string_view part : parts) {
         if (part.empty() || !std::all_of(part.begin(), part.end(), mnemonicChar) ||
             std::isalpha(static_cast<unsigned char>(part.front())) == 0) {
             unit.fault = {ScpiError::Syntax, unit.header};
+            unit.nodes.clear();
             return;
         }
-        nodes.emplace_back(part);
+        unit.nodes.emplace_back(part);
     }
-    path.assign(nodes.begin(), nodes.end() - 1);
-    unit.nodes = std::move(nodes);
 }
 
 } // namespace
@@ -96,7 +94,6 @@ std::vector<ProgramUnit> parseProgramMessage(std::string_view message)
         units.push_back(faulty("a string is not closed"));
         return units;
     }
-    std::vector<std::string> path;
     for (std::string_view text : texts) {
         text = trimmed(text);
         if (text.empty()) {
@@ -108,7 +105,7 @@ std::vector<ProgramUnit> parseProgramMessage(std::string_view message)
         std::size_t end = 0;
         while (end < text.size() && !blank(text[end]))
             ++end;
-        parseHeader(text.substr(0, end), unit, path);
+        parseHeader(text.substr(0, end), unit);
         const std::string_view rest = trimmed(text.substr(end));
         if (rest.empty())
             continue;

@@ -12,7 +12,8 @@ namespace pelmora::remote {
 // One command of a program message: its header as mnemonics, whether it is
 // a query, and its parameters as they were written (quotes kept).
 struct ProgramUnit {
-    std::vector<std::string> nodes; // "RX", "FIELD"; a common command is one node "*IDN"
+    std::vector<std::string> nodes; // as written: "RX", "FIELD"; a common command is one node "*IDN"
+    bool absolute = false;          // written with a leading colon
     bool query = false;
     bool common = false;
     std::vector<std::string> parameters;
@@ -21,9 +22,6 @@ struct ProgramUnit {
 };
 
 // Splits a program message at the semicolons outside quotes into units.
-// A header without a leading colon continues the path of the previous
-// header (its nodes but the last), as IEEE 488.2 has it; a common command
-// leaves that path alone.
 [[nodiscard]] std::vector<ProgramUnit> parseProgramMessage(std::string_view message);
 
 // Whether a mnemonic as written matches a pattern node such as "FIELd":

@@ -86,7 +86,18 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* pa
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scrollArea);
-    // Room for the content and the bars it may need, and no more.
+    fitToContent();
+}
+
+void TemplateDialog::setContentSize(const QSize& dialogUnits)
+{
+    m_content->setFixedSize(dialogUnitsToPixels(dialogUnits));
+    fitToContent();
+}
+
+// Room for the content and the bars it may need, and no more.
+void TemplateDialog::fitToContent()
+{
     const int bar = scrollBarExtent();
     setMaximumSize(contentSize() + QSize(bar, bar));
     resize(fittedSize(screen()->availableGeometry().size().shrunkBy(frameMargins(*this))));

@@ -39,6 +39,9 @@ public:
     [[nodiscard]] QSize contentSize() const;
     // Puts the window's frame at `frame`, the window as large as fits in it.
     void placeIn(const QRect& frame);
+    // A page that grows or shrinks (lines shown below the template's): the
+    // window follows, as large as fits on its screen.
+    void setContentSize(const QSize& dialogUnits);
 
     // nullptr when no control has this id (unnamed ones have -1).
     QWidget* widget(int id) const;
@@ -69,6 +72,7 @@ private:
     QWidget* addControl(const ControlSpec& entry, const CustomControlFactory& customControls);
     void connectControl(QWidget* control, int id);
 
+    void fitToContent();
     [[nodiscard]] QSize fittedSize(const QSize& room) const;
     [[nodiscard]] int scrollBarExtent() const;
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "app/pelmora_dlg.h"
-#include "session/virtual_video_skews.h"
+#include "panel/monitor_dlg.h"
 #include "rx/agc_debug.h"
 #include "rx/rx_ctrl_dlg.h"
+#include "session/virtual_video_skews.h"
 #include "session_fixture.h"
 #include "tx/tx_ctrl_dlg.h"
 #include "ui/scripted_prompter.h"
 #include "ui/trackbar.h"
 #include "video/advanced_video.h"
-#include "panel/monitor_dlg.h"
 
 #include <QApplication>
 #include <QLabel>

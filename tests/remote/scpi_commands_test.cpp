@@ -76,9 +76,9 @@ TEST_F(ScpiCommands, RefusedSettingsSendNothingAndSayWhyInTheQueue)
           Case{"TX:ROWS 0,0,0,0,0,0,0,0,0,0,0,0,0,0,256", "-222,\"Data out of range;row 14 is 0 to 255\""},
           Case{"KIT:CHAN WIGIG,4", "-222,\"Data out of range;IEEE 802.11ad WiGig: 0 to 3\""},
           Case{"KIT:CHAN 600,0", "-224,\"Illegal parameter value;plans: WIGIG, 11AJ, 540, 500\""},
-          Case{"RX:FREQ 61GHZ", "-222,\"Data out of range;no channel of the plans at that frequency\""},
+          Case{"RX:FREQ 61.1GHZ", "-222,\"Data out of range;no channel of the plans at that frequency\""},
           Case{"RX:BAND:AUTO maybe", "-104,\"Data type error;ON, OFF, 1 or 0\""},
-          Case{"RX:SAVE now", "-108,\"Parameter not allowed\""},
+          Case{"RX:SAVE now", "-108,\"Parameter not allowed;RX:SAVE takes none\""},
           Case{"RX:LOUDNESS 11", "-113,\"Undefined header;RX:LOUDNESS\""},
           Case{"*ESE 256", "-222,\"Data out of range;0 to 255\""}}) {
         s.send(command);
@@ -93,6 +93,7 @@ TEST_F(ScpiCommands, RefusedSettingsSendNothingAndSayWhyInTheQueue)
 TEST_F(ScpiCommands, RowsAreReadAndWrittenAsPlainNumbers)
 {
     EXPECT_EQ(s.query("RX:ROWS?"), kRxNormalRows);
+    (void)s.bench.takeWrites();
     // What ROWS? answers is taken back; row 15 is read-only and not sent.
     s.send("TX:ROWS " + kRxNormalRows);
     const auto writes = s.bench.takeWrites();

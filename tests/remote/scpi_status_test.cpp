@@ -44,6 +44,18 @@ TEST(ScpiStatus, AFullQueueKeepsTheOldestAndEndsInQueueOverflow)
     EXPECT_EQ(last, "-350,\"Queue overflow\"");
 }
 
+// A header without a colon goes on from the path of the one before it (a
+// common command leaves the path alone); where that names nothing, from the root.
+TEST(ScpiStatus, RelativeHeadersGoOnFromThePathBefore)
+{
+    ScpiBench s;
+    EXPECT_EQ(s.query("RX:STAT:BAND?;*OPC?;LOCK?;:RX:PRES?;TX:PRES?;STAT:BAND?"), "0;1;1;1;1;0");
+    // RX:STAT:STAT:LOCK? names nothing; its parent RX:STAT:LOCK? does.
+    EXPECT_EQ(s.query("RX:STAT:BAND?;STAT:LOCK?"), "0;1");
+    EXPECT_EQ(s.query("SYST:ERR:COUN?;NEXT?"), "0;0,\"No error\"");
+    EXPECT_EQ(s.errors(), "0,\"No error\"");
+}
+
 // Thousands of commands in one message run one after another without
 // deepening the stack, and answer in one line.
 TEST(ScpiStatus, LongMessagesAnswerInOneLine)

@@ -15,20 +15,19 @@ std::string nodesOf(const ProgramUnit& unit)
     return text + (unit.query ? "?" : "");
 }
 
-// A header without a colon goes on from the path of the one before it; a
-// common command does not change that path.
-TEST(ScpiSyntax, UnitsSplitAtSemicolonsAndContinueThePreviousPath)
+TEST(ScpiSyntax, UnitsSplitAtSemicolonsIntoHeadersAndParameters)
 {
     const auto units = parseProgramMessage(
         "RX:FIELD lnaGain,3;FIELD? lnaGain; *OPC? ;STAT:TEMP?;VOLT?;:SYST:ERR?;TX:ROWS? ");
     ASSERT_EQ(units.size(), 7U);
-    const char* expected[] = {"RX:FIELD",      "RX:FIELD?", "*OPC?",   "RX:STAT:TEMP?",
-                              "RX:STAT:VOLT?", "SYST:ERR?", "TX:ROWS?"};
+    const char* expected[] = {"RX:FIELD", "FIELD?", "*OPC?", "STAT:TEMP?", "VOLT?", "SYST:ERR?", "TX:ROWS?"};
     for (std::size_t i = 0; i < units.size(); ++i) {
         EXPECT_EQ(nodesOf(units[i]), expected[i]) << i;
         EXPECT_EQ(units[i].fault.error, ScpiError::None) << i;
     }
     EXPECT_EQ(units[0].parameters, (std::vector<std::string>{"lnaGain", "3"}));
+    EXPECT_TRUE(units[5].absolute);
+    EXPECT_FALSE(units[6].absolute);
 }
 
 TEST(ScpiSyntax, QuotesKeepSeparatorsAndMistakesAreSyntaxErrors)

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "remote/session_kit.h"
+
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+namespace pelmora {
+
+class Clock;
+class PanelHost;
+class TelemetryHub;
+
+// The remote commands' way to the kit in the program: the links of the
+// window's own session, on which a remote command waits while one of the
+// window's commands holds them (a message box is open); the board's panel
+// shows what a command changed, as after a Refresh; and the lock check
+// runs on the records the poll reads.
+class AppRemoteKit final : public QObject, public remote::SessionKit {
+    Q_OBJECT
+
+public:
+    // How long a remote command waits for busy links, and for a lock verdict.
+    static constexpr double kLinkWaitMs = 10000;
+    static constexpr int kLockWaitMs = 5000;
+
+    AppRemoteKit(ControllerSession& session, RoutedMessageSink& messages, PanelHost& panels,
+                 TelemetryHub& telemetry, const Clock& clock);
+
+    void whenLinksFree(std::function<void(bool free)> work) override;
+    void watchLock(const std::string& channelLabel, std::function<void(remote::LockVerdict)> done) override;
+
+    // Runs the commands that waited for the links, if they are free now, and
+    // fails those that waited too long. A timer calls it while any wait.
+    void retryWaiting();
+
+protected:
+    void committed(ChipType chip, const SendImage& rows, std::optional<std::uint8_t> autoBand) override;
+    void reloaded(ChipType chip) override;
+
+private:
+    struct Waiting {
+        std::function<void(bool)> work;
+        double deadlineMs;
+    };
+
+    [[nodiscard]] bool linksFree();
+    void lockVerdict(const remote::LockVerdict& verdict);
+
+    PanelHost& m_panels;
+    TelemetryHub& m_telemetry;
+    const Clock& m_clock;
+    std::vector<Waiting> m_waiting;
+    QTimer m_retry;
+    std::vector<std::function<void(remote::LockVerdict)>> m_lockWaiters;
+    QTimer m_lockTimeout;
+};
+
+} // namespace pelmora

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "remote/access_policy.h"
+#include "remote/engine_info.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTcpServer>
+
+#include <map>
+#include <memory>
+
+class QTcpSocket;
+
+namespace pelmora {
+
+namespace remote {
+class RemoteConnection;
+class RemoteKit;
+} // namespace remote
+
+// The remote-control port served from the program's event loop: SCPI over
+// TCP, one command engine per client, all of them on the window's kit.
+class RemotePort final : public QObject {
+    Q_OBJECT
+
+public:
+    // A client's unsent answers past this are a client that does not read: it is dropped.
+    static constexpr qint64 kMaxUnsentBytes = 1 << 20;
+
+    RemotePort(remote::RemoteKit& kit, remote::EngineInfo info, remote::RemotePortSettings settings,
+               QObject* parent = nullptr);
+    ~RemotePort() override;
+
+    // Starts listening; the reason when it cannot.
+    [[nodiscard]] QString listen();
+    // Where it listens ("127.0.0.1:5025"), with the port the system gave for port 0.
+    [[nodiscard]] QString address() const;
+    // The clients served now, by their address and port.
+    [[nodiscard]] QStringList clients() const;
+
+signals:
+    void clientsChanged();
+
+private:
+    struct Client;
+
+    void accept();
+    void readFrom(QTcpSocket* socket);
+    void drop(QTcpSocket* socket);
+
+    remote::RemoteKit& m_kit;
+    remote::EngineInfo m_info;
+    remote::RemotePortSettings m_settings;
+    remote::AccessPolicy m_policy;
+    QTcpServer m_server;
+    std::map<QTcpSocket*, std::unique_ptr<Client>> m_clients;
+};
+
+} // namespace pelmora

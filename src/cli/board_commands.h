@@ -36,13 +36,6 @@ struct WatchArgs {
     bool csv = false;
 };
 
-// serve: where to listen, who else may connect, how many at once.
-struct ServeArgs {
-    remote::ListenAddress listen;
-    std::vector<remote::Network> allowed;
-    std::size_t maxClients = remote::kDefaultMaxClients;
-};
-
 // A command's arguments, checked before anything is opened.
 struct CommandArgs {
     ChipType chip = eCT_RX;
@@ -58,7 +51,7 @@ struct CommandArgs {
     KitProfile profile;                                 // profile load, checked before anything is opened
     RegisterReference reference;                        // diff
     WatchArgs watch;                                    // watch
-    ServeArgs serve;                                    // serve
+    remote::RemotePortSettings serve;                   // serve
 };
 
 // What a command works with. The controllers are detected and its board is

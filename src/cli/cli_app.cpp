@@ -111,7 +111,7 @@ CLI::App* addCommand(CLI::App& app, const Command& command, CommandLine& line)
             ->allow_extra_args(false);
         sub->add_option("--max-clients", line.maxClients, "Clients served at once")
             ->type_name("N")
-            ->check(CLI::Range(1, 1000))
+            ->check(CLI::Range(1, 64))
             ->capture_default_str();
         return sub;
     }
@@ -147,23 +147,6 @@ CLI::App* addCommand(CLI::App& app, const Command& command, CommandLine& line)
                "0 or 1: the value to set")
             ->check(CLI::Range(0, 1));
     return sub;
-}
-
-// Where serve listens and whom it lets in; empty when the words hold, else the problem.
-std::string prepareServe(ServeArgs& serve, const CommandLine& line)
-{
-    const auto listen = remote::parseListenAddress(line.listen);
-    if (!listen.value)
-        return "--listen: " + listen.error;
-    serve.listen = *listen.value;
-    for (const std::string& text : line.allowed) {
-        const auto network = remote::parseNetwork(text);
-        if (!network.value)
-            return "--allow: " + network.error;
-        serve.allowed.push_back(*network.value);
-    }
-    serve.maxClients = line.maxClients;
-    return {};
 }
 
 // Checks what the parser could not: the bytes of a write, and commands that
@@ -220,9 +203,12 @@ emu::Result<CommandArgs> checkArgs(const Command& command, const CommandLine& li
     if (command.arguments == CommandArguments::BoardAndReference)
         if (std::string problem = prepareDiff(args, line.words); !problem.empty())
             return {std::nullopt, problem};
-    if (command.arguments == CommandArguments::Serve)
-        if (std::string problem = prepareServe(args.serve, line); !problem.empty())
-            return {std::nullopt, problem};
+    if (command.arguments == CommandArguments::Serve) {
+        auto settings = remote::parsePortSettings(line.listen, line.allowed, line.maxClients, "--listen");
+        if (!settings.value)
+            return {std::nullopt, settings.error};
+        args.serve = std::move(*settings.value);
+    }
     return {args, {}};
 }
 

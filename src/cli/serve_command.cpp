@@ -16,7 +16,7 @@ namespace pelmora::cli {
 
 CommandOutput serveRemote(CommandRun& run)
 {
-    const ServeArgs& args = run.args.serve;
+    const remote::RemotePortSettings& args = run.args.serve;
     const auto log = [&run](const std::string& text) { run.err << kMessagePrefix << text << std::endl; };
     asio::io_context io;
     ServeKit kit(run.session, run.routed, io);

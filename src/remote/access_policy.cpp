@@ -125,6 +125,25 @@ emu::Result<Network> parseNetwork(const std::string& text)
     return {Network{*bytes, prefix + (v4 ? 96 : 0)}, {}};
 }
 
+emu::Result<RemotePortSettings> parsePortSettings(const std::string& listen,
+                                                  const std::vector<std::string>& allowed,
+                                                  std::size_t maxClients, const std::string& listenOption)
+{
+    RemotePortSettings settings;
+    const auto address = parseListenAddress(listen);
+    if (!address.value)
+        return {std::nullopt, listenOption + ": " + address.error};
+    settings.listen = *address.value;
+    for (const std::string& text : allowed) {
+        const auto network = parseNetwork(text);
+        if (!network.value)
+            return {std::nullopt, "--allow: " + network.error};
+        settings.allowed.push_back(*network.value);
+    }
+    settings.maxClients = maxClients;
+    return {settings, {}};
+}
+
 AccessPolicy::AccessPolicy(std::vector<Network> allowed, std::size_t maxClients)
     : m_allowed(std::move(allowed)), m_maxClients(maxClients)
 {

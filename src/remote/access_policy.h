@@ -62,4 +62,12 @@ struct RemotePortSettings {
     std::size_t maxClients = kDefaultMaxClients;
 };
 
+// The settings from a program's options as written: the address as
+// parseListenAddress takes it, the --allow networks, the most clients. An
+// error begins with the option it is about, `listenOption` for the address.
+[[nodiscard]] emu::Result<RemotePortSettings> parsePortSettings(const std::string& listen,
+                                                                const std::vector<std::string>& allowed,
+                                                                std::size_t maxClients,
+                                                                const std::string& listenOption);
+
 } // namespace pelmora::remote

@@ -157,7 +157,7 @@ TEST_F(ThroughServer, UsageErrorsSendNothing)
           Case{{"serve", "--listen", "localhost:5025"},
                "--listen: 'localhost' is not an IPv4 or IPv6 address"},
           Case{{"serve", "--allow", "10.0.0.0/33"}, "--allow: '10.0.0.0/33': the prefix length is 0 to 32"},
-          Case{{"serve", "--max-clients", "0"}, "--max-clients: Value 0 not in range 1 to 1000"}}) {
+          Case{{"serve", "--max-clients", "0"}, "--max-clients: Value 0 not in range 1 to 64"}}) {
         const CliOutcome outcome = runCli(clock, args);
         EXPECT_EQ(outcome.status, 2) << message;
         EXPECT_EQ(outcome.out, "");

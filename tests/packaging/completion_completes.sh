@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The completion offers commands, boards and, after "set BOARD", the chip's field names.
+# The completion offers commands, boards, a command's own options and, after "set BOARD", the
+# chip's field names.
 # usage: completion_completes.sh PELMORA_CLI COMPLETION_SCRIPT
 set -u
 cli=$1 script=$2
@@ -34,4 +35,10 @@ expect wigig channel rx ""
 expect "autoBand=" set rx ""
 expect "ifAtten=" set tx if
 expect "--json" --js
+expect serve se
+expect "--listen" serve --li
+expect "--max-clients" serve --max
+expect "--connect" --con
+expect status --connect ""
+expect rx --connect 127.0.0.1:5025 status ""
 exit $fail

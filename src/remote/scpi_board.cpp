@@ -97,6 +97,16 @@ void setField(Call& call)
     changeSettings(call, [&](ChipSettings& settings) { return assignFields(call, settings); });
 }
 
+void readAutoBand(Call& call)
+{
+    withBoard(call, [&] {
+        const emu::Result<std::uint8_t> flag = call.kit.readAutoBand(call.chip);
+        if (!flag.value)
+            return call.finish(linkFailure(flag.error));
+        call.finish(Outcome::answer(std::to_string(*flag.value)));
+    });
+}
+
 void readField(Call& call)
 {
     if (const auto wrong = expectParameters(call, 1, 1))
@@ -106,13 +116,14 @@ void readField(Call& call)
     if (field == nullptr && !equalsNoCase(name, kAutoBandName))
         return call.finish(Outcome::fail(ScpiError::IllegalParameterValue,
                                          "no field " + name + " on the " + boardName(call.chip)));
+    // Only what the answer needs: the rows for a field, the flag for autoBand.
+    if (field == nullptr)
+        return readAutoBand(call);
     withBoard(call, [&] {
-        const emu::Result<ChipSettings> settings = readSettings(call.kit, call.chip);
-        if (!settings.value)
-            return call.finish(linkFailure(settings.error));
-        const unsigned value =
-            field ? unpackField(field->layout, settings.value->rows) : settings.value->autoBand;
-        call.finish(Outcome::answer(std::to_string(value)));
+        const emu::Result<RowImage> rows = call.kit.readRows(call.chip);
+        if (!rows.value)
+            return call.finish(linkFailure(rows.error));
+        call.finish(Outcome::answer(std::to_string(unpackField(field->layout, *rows.value))));
     });
 }
 
@@ -217,16 +228,6 @@ void setAutoBand(Call& call)
     changeSettings(call, [&](ChipSettings& settings) -> std::optional<Outcome> {
         settings.autoBand = *on ? 1 : 0;
         return std::nullopt;
-    });
-}
-
-void readAutoBand(Call& call)
-{
-    withBoard(call, [&] {
-        const emu::Result<std::uint8_t> flag = call.kit.readAutoBand(call.chip);
-        if (!flag.value)
-            return call.finish(linkFailure(flag.error));
-        call.finish(Outcome::answer(std::to_string(*flag.value)));
     });
 }
 

@@ -57,6 +57,10 @@ TEST_F(ScpiCommands, FieldSetReadsTheChipAndCommitsRowsThenFlag)
     EXPECT_EQ(heads(s.bench.takeWrites()).size(), 4U);
     EXPECT_EQ(s.query("RX:FIELD? synthFreq;FIELD? autoBand;BAND:AUTO?"), "31;0;0");
     EXPECT_EQ(s.errors(), "0,\"No error\"");
+    // A field's read asks only what its answer needs: the rows, or the flag.
+    (void)s.bench.takeWrites();
+    EXPECT_EQ(s.query("RX:FIELD? ifAtten;FIELD? autoBand"), "0;0");
+    EXPECT_EQ(heads(s.bench.takeWrites()), (std::vector<std::string>{"01 01", "01 0b"}));
 }
 
 TEST_F(ScpiCommands, RefusedSettingsSendNothingAndSayWhyInTheQueue)

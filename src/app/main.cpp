@@ -63,7 +63,8 @@ int main(int argc, char** argv)
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
             return cli.exit(e); // --help, --version
-        return refuseBeforeStart(argc, argv, std::string(e.what()) + "\nRun with --help for more information.");
+        return refuseBeforeStart(argc, argv,
+                                 std::string(e.what()) + "\nRun with --help for more information.");
     }
     std::vector<std::string> qtWords{argv[0]};
     for (std::string& extra : cli.remaining())
@@ -84,7 +85,7 @@ int main(int argc, char** argv)
                            2);
 
     SteadyClock clock;
-    OpenedSession opened = openSession(options, clock, std::cerr);
+    OpenedSession opened = openSession(options, "pelmora", clock, std::cerr);
     if (!opened.session)
         return refuseStart(prompter, std::cerr, opened.error, opened.usageError ? 2 : 1);
     SessionResources& session = *opened.session;

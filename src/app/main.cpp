@@ -97,6 +97,7 @@ int main(int argc, char** argv)
                                  session.vendorId()};
     env.engineering = engineering;
     env.videoSkews = session.videoSkews();
+    env.ownerLocks = &session.ownerLocks();
     env.choice = options.choice;
     env.clockEpochUnixMs = WallTime::systemUnixMs() - std::llround(clock.nowMs());
     if (!telemetry.empty())

@@ -8,9 +8,9 @@
 #include "panel/profile_files.h"
 #include "plot/live_plot_window.h"
 #include "res/resource_paths.h"
-#include "session/version.h"
 #include "rx/rx_ctrl_dlg.h"
 #include "rx/rx_panel_template.h"
+#include "session/version.h"
 #include "tx/tx_ctrl_dlg.h"
 #include "tx/tx_panel_template.h"
 #include "ui/dialog_units.h"
@@ -69,7 +69,8 @@ std::string joinedLines(const std::vector<std::string>& lines)
 CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
     : TemplateDialog(mainTemplate(), parent), m_env(env), m_videoApi(env.videoSkews),
       m_messages(env.prompter, this),
-      m_session(env.backend, LinkContext{env.clock, m_messages, env.traces, env.wireLog}, env.vendorId),
+      m_session(env.backend, LinkContext{env.clock, m_messages, env.traces, env.wireLog, env.ownerLocks},
+                env.vendorId),
       m_telemetry(env.clock, env.clockEpochUnixMs, m_messages,
                   [this](const QString& text) { control<QLabel>(kSyncResult)->setText(text); })
 {

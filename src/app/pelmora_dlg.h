@@ -5,8 +5,8 @@
 #include "panel/panel_host.h"
 #include "panel_route.h"
 #include "prompter_message_sink.h"
-#include "ui/qt_file_chooser.h"
 #include "telemetry_hub.h"
+#include "ui/qt_file_chooser.h"
 #include "ui/template_dialog.h"
 #include "ui/window_places.h"
 #include "videolib/morvane_api.h"
@@ -29,6 +29,7 @@ class ProfileFiles;
 class HidBackend;
 class LivePlotWindow;
 class MonitorDlg;
+class OwnerLocks;
 class Prompter;
 class RxCtrlDlg;
 class TraceSink;
@@ -64,6 +65,8 @@ public:
         std::optional<std::filesystem::path> telemetryLog = std::nullopt;
         // Where the windows' places are remembered between runs; null remembers nothing.
         QSettings* settings = nullptr;
+        // The controller locks discovery takes; null: controllers are opened without them.
+        OwnerLocks* ownerLocks = nullptr;
     };
 
     static constexpr int kAboutCommand = 16;

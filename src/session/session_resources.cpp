@@ -44,7 +44,7 @@ SessionResources::~SessionResources() = default;
 
 LinkContext SessionResources::linkContext(MessageSink& messages)
 {
-    return LinkContext{m_clock, messages, *m_traces, m_wireLog.get()};
+    return LinkContext{m_clock, messages, *m_traces, m_wireLog.get(), m_ownerLocks.get()};
 }
 
 std::vector<std::string> SessionResources::takeWarnings()

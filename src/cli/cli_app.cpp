@@ -344,7 +344,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return kExitOk;
     }
 
-    auto opened = openSession(options, clock, err);
+    auto opened = openSession(options, "pelmora-cli", clock, err);
     if (!opened.session) {
         if (opened.usageError)
             return usageError(err, opened.error);

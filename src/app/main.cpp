@@ -130,7 +130,7 @@ int main(int argc, char** argv)
                            2);
 
     SteadyClock clock;
-    OpenedSession opened = openSession(options, clock, std::cerr);
+    OpenedSession opened = openSession(options, "pelmora", clock, std::cerr);
     if (!opened.session)
         return refuseStart(prompter, std::cerr, opened.error, opened.usageError ? 2 : 1);
     SessionResources& session = *opened.session;
@@ -142,11 +142,17 @@ int main(int argc, char** argv)
                                  session.vendorId()};
     env.engineering = engineering;
     env.videoSkews = session.videoSkews();
+    env.ownerLocks = &session.ownerLocks();
     env.choice = options.choice;
     env.clockEpochUnixMs = WallTime::systemUnixMs() - std::llround(clock.nowMs());
     if (!telemetry.empty())
         env.telemetryLog = telemetry;
     env.settings = &settings;
     env.remote = remoteSettings.value;
+    // A program refused the kit is told where to reach it instead.
+    env.remoteServed = [&session](const std::string& address) {
+        for (const std::string& problem : session.setRemoteAddress(address))
+            std::cerr << "pelmora: warning: " << problem << '\n';
+    };
     return app.run(env);
 }

@@ -74,7 +74,8 @@ std::string joinedLines(const std::vector<std::string>& lines)
 CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
     : TemplateDialog(mainTemplate(), parent), m_env(env), m_videoApi(env.videoSkews),
       m_messages(env.prompter, this), m_routedMessages(m_messages),
-      m_session(env.backend, LinkContext{env.clock, m_routedMessages, env.traces, env.wireLog}, env.vendorId),
+      m_session(env.backend, LinkContext{env.clock, m_routedMessages, env.traces, env.wireLog, env.ownerLocks},
+                env.vendorId),
       m_telemetry(env.clock, env.clockEpochUnixMs, m_messages,
                   [this](const QString& text) { control<QLabel>(kSyncResult)->setText(text); })
 {
@@ -266,6 +267,8 @@ void CPelmoraDlg::startRemotePort()
         m_messages.show("Remote control: " + problem.toStdString());
         return;
     }
+    if (m_env.remoteServed)
+        m_env.remoteServed(m_remotePort->address().toStdString());
     showRemoteStatus();
 }
 

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,6 +33,7 @@ class RemotePort;
 class HidBackend;
 class LivePlotWindow;
 class MonitorDlg;
+class OwnerLocks;
 class Prompter;
 class RxCtrlDlg;
 class TraceSink;
@@ -67,8 +69,12 @@ public:
         std::optional<std::filesystem::path> telemetryLog = std::nullopt;
         // Where the windows' places are remembered between runs; null remembers nothing.
         QSettings* settings = nullptr;
+        // The controller locks discovery takes; null: controllers are opened without them.
+        OwnerLocks* ownerLocks = nullptr;
         // --remote: serve the remote-control port from the start.
         std::optional<remote::RemotePortSettings> remote = std::nullopt;
+        // Told where the port listens once it does, so the locks can name it for a refused program.
+        std::function<void(const std::string& address)> remoteServed = {};
     };
 
     static constexpr int kAboutCommand = 16;

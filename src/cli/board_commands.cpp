@@ -31,17 +31,43 @@ std::string shownText(const std::string& utf8)
     return escapeControls(utf8);
 }
 
+// Who holds a controller, as list shows it: "pelmora (PID 4242) 127.0.0.1:5025".
+std::string holderText(const std::optional<OwnerLine>& owner)
+{
+    if (!owner)
+        return "another program";
+    return owner->remote.empty() ? ownerName(*owner) : ownerName(*owner) + ' ' + owner->remote;
+}
+
+nlohmann::json holderJson(const std::optional<OwnerLine>& owner)
+{
+    if (!owner)
+        return {{"program", nullptr}, {"pid", nullptr}, {"remote", nullptr}};
+    return {{"program", owner->program},
+            {"pid", owner->pid},
+            {"remote", owner->remote.empty() ? nlohmann::json() : nlohmann::json(owner->remote)}};
+}
+
 // Every controller with our vendor id, whether or not it is the one a
-// command would use; what kept the others from use is a warning, or the
-// error when nothing usable is attached.
+// command would use, and those another program holds (their board is not
+// known: they were not asked); what kept the others from use is a warning,
+// or the error when nothing usable is attached.
 CommandOutput list(CommandRun& run)
 {
     const DiscoveryReport& report = run.session.discoveryReport();
     CommandOutput output;
     output.json["controllers"] = nlohmann::json::array();
+    bool nothingUsable = true;
     for (const DiscoveredInterface& found : report.found) {
+        if (found.problem == DiscoveryProblem::InUse) {
+            output.lines.push_back("in use\t#" + std::to_string(found.device) + '\t' + shownText(found.path) +
+                                   '\t' + holderText(found.owner));
+            output.json["controllers"].push_back(
+                {{"device", found.device}, {"path", found.path}, {"inUse", holderJson(found.owner)}});
+        }
         if (found.problem)
             continue;
+        nothingUsable = false;
         const std::string_view board = found.boardType == kBoardTypeReceiver ? "rx" : "tx";
         const std::string serial = found.serial ? serialTextUtf8(*found.serial) : "";
         const std::string firmware = found.firmware ? firmwareVersionText(*found.firmware) : "";
@@ -53,7 +79,6 @@ CommandOutput list(CommandRun& run)
                                               {"serial", serial},
                                               {"firmware", firmware}});
     }
-    const bool nothingUsable = output.json["controllers"].empty();
     if (nothingUsable)
         run.messages.show("Neither Rx nor Tx Devices Detected");
     run.messages.setWarning(!nothingUsable);

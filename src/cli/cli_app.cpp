@@ -422,7 +422,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return runThroughServer(command, *args.value, *where.value, json, out, err);
     }
 
-    auto opened = openSession(options, clock, err);
+    auto opened = openSession(options, "pelmora-cli", clock, err);
     if (!opened.session) {
         if (opened.usageError)
             return usageError(err, opened.error);

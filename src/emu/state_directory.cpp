@@ -19,6 +19,9 @@ namespace pelmora::emu {
 
 namespace {
 
+// Beside the state files; read only by a program the lock refuses.
+constexpr const char* kOwnerFile = "owner";
+
 std::string quoted(const std::filesystem::path& path)
 {
     return "'" + path.string() + "'";
@@ -43,7 +46,8 @@ bool existsAt(int dirFd, const std::string& name)
 
 } // namespace
 
-Result<std::shared_ptr<StateDirectory>> StateDirectory::open(const std::filesystem::path& dir)
+Result<std::shared_ptr<StateDirectory>> StateDirectory::open(const std::filesystem::path& dir,
+                                                             const OwnerLine& owner)
 {
     std::error_code error;
     std::filesystem::create_directories(dir, error);
@@ -58,14 +62,22 @@ Result<std::shared_ptr<StateDirectory>> StateDirectory::open(const std::filesyst
                                   std::strerror(errno)};
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int lockErrno = errno;
+        if (lockErrno == EWOULDBLOCK) {
+            const auto text = readFileAt(fd, kOwnerFile);
+            ::close(fd);
+            const auto holder = text.value && *text.value ? parseOwnerLine(**text.value) : std::nullopt;
+            return {std::nullopt,
+                    "the virtual boards' state directory " + quoted(dir) + " is " + inUseText(holder)};
+        }
         ::close(fd);
-        if (lockErrno == EWOULDBLOCK)
-            return {std::nullopt, "the virtual boards' state directory " + quoted(dir) +
-                                      " is in use by another Pelmora program"};
         return {std::nullopt, "cannot lock " + quoted(dir) + ": " + std::strerror(lockErrno)};
     }
     removeLeftoverTemporaries(fd);
-    return {std::shared_ptr<StateDirectory>(new StateDirectory(dir, fd)), {}};
+    std::shared_ptr<StateDirectory> directory(new StateDirectory(dir, fd));
+    // A directory it cannot write still serves a run that saves nothing.
+    if (auto problem = directory->setOwner(owner))
+        directory->report(directory->m_warnings, std::move(*problem));
+    return {std::move(directory), {}};
 }
 
 StateDirectory::StateDirectory(std::filesystem::path dir, int dirFd) : m_dir(std::move(dir)), m_dirFd(dirFd)
@@ -75,6 +87,14 @@ StateDirectory::StateDirectory(std::filesystem::path dir, int dirFd) : m_dir(std
 StateDirectory::~StateDirectory()
 {
     ::close(m_dirFd); // releases the lock
+}
+
+std::optional<std::string> StateDirectory::setOwner(const OwnerLine& owner)
+{
+    if (const auto error = writeFileAtomically(m_dirFd, kOwnerFile, formatOwnerLine(owner)))
+        return "cannot name this program as the holder of " + quoted(m_dir / kOwnerFile) + ": " + *error +
+               "; a program it refuses is not told which holds it";
+    return std::nullopt;
 }
 
 Result<std::optional<BoardState>> StateDirectory::load(const std::string& fileName)

@@ -3,6 +3,7 @@
 
 #include "emu/result.h"
 #include "emu/virtual_board.h"
+#include "hid/owner_line.h"
 
 #include <filesystem>
 #include <functional>
@@ -16,15 +17,18 @@ namespace pelmora::emu {
 
 // Where the virtual boards keep their state between runs: one file per board.
 // The directory itself is locked, so that only one program drives the boards
-// at a time whatever becomes of the files in it.
+// at a time whatever becomes of the files in it; its holder is named in the
+// file "owner" beside them, for the program it refuses.
 class StateDirectory {
 public:
     // Shown to the user as it happens, instead of being queued.
     using ProblemHandler = std::function<void(const std::string&)>;
 
-    // Creates the directory if needed and locks it for this object's lifetime.
-    // Fails if another program holds the lock.
-    [[nodiscard]] static Result<std::shared_ptr<StateDirectory>> open(const std::filesystem::path& dir);
+    // Creates the directory if needed, locks it for this object's lifetime and
+    // names owner as its holder. Fails if another program holds the lock,
+    // naming that program.
+    [[nodiscard]] static Result<std::shared_ptr<StateDirectory>> open(const std::filesystem::path& dir,
+                                                                      const OwnerLine& owner);
 
     StateDirectory(const StateDirectory&) = delete;
     StateDirectory& operator=(const StateDirectory&) = delete;
@@ -46,6 +50,10 @@ public:
     // From now on every problem goes to handler as it happens; the queued ones
     // go first.
     void setProblemHandler(ProblemHandler handler);
+
+    // Names the holder anew (its remote-control port has changed); the
+    // reason, worded for the user, if the file cannot be written.
+    [[nodiscard]] std::optional<std::string> setOwner(const OwnerLine& owner);
 
     [[nodiscard]] const std::filesystem::path& path() const { return m_dir; }
 

@@ -44,7 +44,7 @@ bool writeAll(int fd, const std::string& contents)
 
 Result<std::optional<std::string>> readFileAt(int dirFd, const std::string& name)
 {
-    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT)
         return {std::optional<std::string>{}, {}};
     if (fd < 0)
@@ -109,7 +109,7 @@ void removeLeftoverTemporaries(int dirFd)
     std::vector<std::string> leftovers;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name.find(std::string(".json") + kTemporaryMark) != std::string::npos)
+        if (name.find(kTemporaryMark) != std::string::npos)
             leftovers.push_back(name);
     }
     ::closedir(dir);

@@ -12,7 +12,7 @@ namespace pelmora::emu {
 // that was locked is the one written, whatever its path comes to name.
 
 // The file's contents; nothing inside the result's value if there is no such
-// file; the system's reason if it cannot be read.
+// file; the system's reason if it cannot be read (a symlink is not followed).
 [[nodiscard]] Result<std::optional<std::string>> readFileAt(int dirFd, const std::string& name);
 
 // Writes a temporary file of a name of its own beside the target, created

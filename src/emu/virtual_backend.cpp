@@ -79,7 +79,7 @@ Result<std::unique_ptr<VirtualBackend>> VirtualBackend::create(const VirtualBack
 
     std::shared_ptr<StateDirectory> stateDirectory;
     if (config.stateDirectory) {
-        auto opened = StateDirectory::open(*config.stateDirectory);
+        auto opened = StateDirectory::open(*config.stateDirectory, config.owner);
         if (!opened.value)
             return {std::nullopt, opened.error};
         stateDirectory = std::move(*opened.value);
@@ -116,6 +116,12 @@ VirtualBackend::VirtualBackend(std::vector<std::shared_ptr<BoardPort>> ports,
                                std::shared_ptr<StateDirectory> stateDirectory)
     : m_ports(std::move(ports)), m_stateDirectory(std::move(stateDirectory))
 {
+    if (!m_stateDirectory)
+        return;
+    std::error_code error; // only when the working directory is gone: then the path as given
+    m_lockRoot = std::filesystem::absolute(m_stateDirectory->path(), error);
+    if (error)
+        m_lockRoot = m_stateDirectory->path();
 }
 
 VirtualBackend::~VirtualBackend() = default;
@@ -136,6 +142,11 @@ std::unique_ptr<HidDevice> VirtualBackend::open(const std::string& path)
     if (m_openError != 0)
         return nullptr;
     return std::make_unique<VirtualDevice>(m_ports[*index]);
+}
+
+std::string VirtualBackend::lockName(const std::string& path) const
+{
+    return m_lockRoot.empty() ? std::string() : (m_lockRoot / path).string();
 }
 
 std::optional<std::size_t> VirtualBackend::positionOf(const std::string& path) const
@@ -189,6 +200,11 @@ void VirtualBackend::setProblemHandler(std::function<void(const std::string&)> h
 {
     if (m_stateDirectory)
         m_stateDirectory->setProblemHandler(std::move(handler));
+}
+
+std::optional<std::string> VirtualBackend::setOwner(const OwnerLine& owner)
+{
+    return m_stateDirectory ? m_stateDirectory->setOwner(owner) : std::nullopt;
 }
 
 } // namespace pelmora::emu

@@ -8,6 +8,7 @@
 #include "emu/wire.h"
 #include "hid/clock.h"
 #include "hid/hid_backend.h"
+#include "hid/owner_line.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -29,12 +30,17 @@ struct VirtualBackendConfig {
     std::optional<std::filesystem::path> stateDirectory;
     // Our controllers' vendor id; follows --vendor-id so detection still finds them.
     std::uint16_t vendorId = wire::kControllerVendorId;
+    // The program the state directory names as its holder.
+    OwnerLine owner{};
 };
 
 // The kit's USB controllers without hardware: boards at paths "sim:0",
 // "sim:1"... in list order; an unplugged one is not listed until it is
 // plugged back in. Replies take time on the given clock, so with a virtual
-// clock a late reply arrives late without anyone sleeping.
+// clock a late reply arrives late without anyone sleeping. Boards kept in a
+// state directory are locked under its absolute path and theirs
+// ("/home/me/sim/sim:0"), so programs on two directories never meet; boards
+// in memory only are no other program's to lock.
 class VirtualBackend final : public HidBackend {
 public:
     // Fails if a fault names a board that is not in the list, or if the state
@@ -51,6 +57,7 @@ public:
     // The board list position of a path; nothing for a path not of ours.
     [[nodiscard]] std::optional<std::size_t> positionOf(const std::string& path) const;
     [[nodiscard]] int openError() const override { return m_openError; }
+    [[nodiscard]] std::string lockName(const std::string& path) const override;
 
     // Off and on: rows and band flag from the non-volatile copy, one more
     // reset counted, reports in flight lost. False for a board without our firmware.
@@ -73,6 +80,8 @@ public:
     [[nodiscard]] std::vector<std::string> takeErrors();
     // From now on each state-file problem goes to handler as it happens.
     void setProblemHandler(std::function<void(const std::string&)> handler);
+    // Names the state directory's holder anew; the reason if that fails.
+    [[nodiscard]] std::optional<std::string> setOwner(const OwnerLine& owner);
 
 private:
     VirtualBackend(std::vector<std::shared_ptr<BoardPort>> ports,
@@ -80,6 +89,7 @@ private:
 
     std::vector<std::shared_ptr<BoardPort>> m_ports;
     std::shared_ptr<StateDirectory> m_stateDirectory;
+    std::filesystem::path m_lockRoot; // the state directory, absolute; empty without one
     int m_openError = 0;
 };
 

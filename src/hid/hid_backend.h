@@ -81,6 +81,10 @@ public:
     // The platform's error code of the last open() that failed (EACCES:
     // permission denied); 0 when the backend cannot tell.
     [[nodiscard]] virtual int openError() const { return 0; }
+    // The name under which a process locks the device at path before opening
+    // it, the same for every program that can reach that device; empty when
+    // no other process can reach it, so there is nothing to lock.
+    [[nodiscard]] virtual std::string lockName(const std::string& /*path*/) const { return {}; }
 };
 
 } // namespace pelmora

@@ -14,6 +14,8 @@ public:
     [[nodiscard]] std::vector<HidInterfaceInfo> enumerate() override;
     [[nodiscard]] std::unique_ptr<HidDevice> open(const std::string& path) override;
     [[nodiscard]] int openError() const override { return m_openError; }
+    // The device node (Linux: /dev/hidrawN) is what every program opens.
+    [[nodiscard]] std::string lockName(const std::string& path) const override { return path; }
 
 private:
     HidapiLibrary m_library;

@@ -10,6 +10,8 @@
 
 namespace pelmora {
 
+class DeviceLock;
+
 // One board's link: two handles on the same controller (writes go through
 // one, replies are read through the other), its report lengths and the
 // request buffer that commands reuse.
@@ -17,6 +19,7 @@ struct ControllerLink {
     const char* board = ""; // "rx" or "tx": names the link in the wire log until it is attached
     std::unique_ptr<HidDevice> writeHandle; // null once closed after a failed write
     std::unique_ptr<HidDevice> readHandle;
+    std::shared_ptr<DeviceLock> lock; // this process's hold on the controller, null where none is taken
     HidCapabilities caps;
     int deviceIndex = -1; // position in the platform's enumeration, for the wire log
     std::string path;     // the interface it was attached from; empty until then

@@ -2,6 +2,7 @@
 #include "controller_session.h"
 
 #include "hid/clock.h"
+#include "owner_locks.h"
 #include "records.h"
 #include "sinks.h"
 #include "text_format.h"
@@ -141,6 +142,36 @@ bool ControllerSession::attachedTo(const std::string& path) const
     return (m_rxLink.present && m_rxLink.path == path) || (m_txLink.present && m_txLink.path == path);
 }
 
+DiscoveredInterface& ControllerSession::reportInterface(int device, const std::string& path)
+{
+    // What became of it the last time it was examined is out of date now.
+    const auto earlier = std::ranges::find(m_report.found, path, &DiscoveredInterface::path);
+    DiscoveredInterface& found = earlier != m_report.found.end() ? *earlier : m_report.found.emplace_back();
+    found = {};
+    found.device = device;
+    found.path = path;
+    return found;
+}
+
+bool ControllerSession::takeLock(int device, const std::string& path, std::shared_ptr<DeviceLock>& lock)
+{
+    const std::string name = m_ctx.ownerLocks ? m_backend.lockName(path) : std::string();
+    if (name.empty())
+        return true;
+    LockAttempt attempt = m_ctx.ownerLocks->acquire(name);
+    if (attempt.lock) {
+        lock = std::move(attempt.lock);
+        return true;
+    }
+    DiscoveredInterface& found = reportInterface(device, path);
+    found.problem = attempt.inUse ? DiscoveryProblem::InUse : DiscoveryProblem::LockFailed;
+    found.owner = std::move(attempt.owner);
+    found.lockError = std::move(attempt.error);
+    // Tried again at the next look: its holder may have let it go by then.
+    m_examinedPaths.erase(path);
+    return false;
+}
+
 void ControllerSession::examineNewInterfaces(bool survey)
 {
     const std::vector<HidInterfaceInfo> interfaces = m_backend.enumerate();
@@ -155,19 +186,24 @@ void ControllerSession::examineNewInterfaces(bool survey)
          ++i) {
         const int index = static_cast<int>(i);
         const std::string& path = interfaces[i].path;
+        const bool ours = interfaces[i].vendorId == m_vendorId;
         // hidapi lists a controller once per top-level collection, all on one
         // node: opening it again would put a second reply into the queue of
         // the link that has it.
         if (attachedTo(path) || !m_examinedPaths.insert(path).second)
             continue;
+        // Before the device is opened: on hidraw every open handle receives
+        // every reply, so even a board-type request of ours would put a stray
+        // reply into the queue of the program that holds it.
+        std::shared_ptr<DeviceLock> lock;
+        if (ours && !takeLock(index, path, lock))
+            continue;
         std::unique_ptr<HidDevice> writeHandle = m_backend.open(path);
         if (!writeHandle) {
             // Only the enumeration tells whose device it was; "permission denied"
             // on one of ours must not look like "nothing connected".
-            if (interfaces[i].vendorId == m_vendorId) {
-                DiscoveredInterface& found = m_report.found.emplace_back();
-                found.device = index;
-                found.path = path;
+            if (ours) {
+                DiscoveredInterface& found = reportInterface(index, path);
                 found.problem = DiscoveryProblem::OpenFailed;
                 found.error = m_backend.openError();
             }
@@ -178,16 +214,14 @@ void ControllerSession::examineNewInterfaces(bool survey)
             break;
         if (attributes->vendorId != m_vendorId)
             continue;
-        DiscoveredInterface& found = m_report.found.emplace_back();
-        found.device = index;
-        found.path = path;
+        DiscoveredInterface& found = reportInterface(index, path);
         found.caps = writeHandle->capabilities();
-        examine(found, std::move(writeHandle), survey);
+        examine(found, std::move(writeHandle), std::move(lock), survey);
     }
 }
 
 void ControllerSession::examine(DiscoveredInterface& found, std::unique_ptr<HidDevice> writeHandle,
-                                bool survey)
+                                std::shared_ptr<DeviceLock> lock, bool survey)
 {
     const std::string device = wireDeviceName(found.device);
     const HidCapabilities caps = found.caps;
@@ -238,12 +272,13 @@ void ControllerSession::examine(DiscoveredInterface& found, std::unique_ptr<HidD
         return;
     found.attached = !linkFor(chipOf(found.boardType)).present;
     AttachController(found.boardType, found.device, found.path, std::move(writeHandle), std::move(readHandle),
-                     caps);
+                     std::move(lock), caps);
 }
 
 void ControllerSession::AttachController(int boardType, int device, const std::string& path,
                                          std::unique_ptr<HidDevice> writeHandle,
-                                         std::unique_ptr<HidDevice> readHandle, const HidCapabilities& caps)
+                                         std::unique_ptr<HidDevice> readHandle,
+                                         std::shared_ptr<DeviceLock> lock, const HidCapabilities& caps)
 {
     ControllerLink* link = nullptr;
     if (boardType == kBoardTypeReceiver && !m_rxLink.present)
@@ -251,9 +286,10 @@ void ControllerSession::AttachController(int boardType, int device, const std::s
     else if (boardType == kBoardTypeTransmitter && !m_txLink.present)
         link = &m_txLink;
     if (!link)
-        return; // unknown board, or a second one of a kind: not used
+        return; // unknown board, or a second one of a kind: not used, and its lock let go
     link->writeHandle = std::move(writeHandle);
     link->readHandle = std::move(readHandle);
+    link->lock = std::move(lock);
     link->caps = caps;
     link->deviceIndex = device;
     link->path = path;

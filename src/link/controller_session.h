@@ -100,11 +100,18 @@ private:
     // every one, for a survey).
     void examineNewInterfaces(bool survey);
     [[nodiscard]] bool attachedTo(const std::string& path) const;
+    // A fresh entry of the report for the interface, in the place of an older one.
+    [[nodiscard]] DiscoveredInterface& reportInterface(int device, const std::string& path);
+    // Takes this process's lock on an interface of ours, if the backend names
+    // one; false, with the report saying why, when it cannot be had.
+    [[nodiscard]] bool takeLock(int device, const std::string& path, std::shared_ptr<DeviceLock>& lock);
     void AttachController(int boardType, int device, const std::string& path,
                           std::unique_ptr<HidDevice> writeHandle, std::unique_ptr<HidDevice> readHandle,
-                          const HidCapabilities& caps);
-    // Examines one interface with our vendor id and attaches it if wanted.
-    void examine(DiscoveredInterface& found, std::unique_ptr<HidDevice> writeHandle, bool survey);
+                          std::shared_ptr<DeviceLock> lock, const HidCapabilities& caps);
+    // Examines one interface with our vendor id and attaches it if wanted;
+    // the lock goes with it, or is let go.
+    void examine(DiscoveredInterface& found, std::unique_ptr<HidDevice> writeHandle,
+                 std::shared_ptr<DeviceLock> lock, bool survey);
 
     HidBackend& m_backend;
     LinkContext m_ctx;

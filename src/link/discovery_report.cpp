@@ -47,6 +47,10 @@ std::string problemText(const DiscoveredInterface& found)
     case DiscoveryProblem::UnknownBoardType:
         return strprintf("reported board type %d, neither a receiver (%d) nor a transmitter (%d)",
                          found.boardType, kBoardTypeReceiver, kBoardTypeTransmitter);
+    case DiscoveryProblem::InUse:
+        return inUseText(found.owner);
+    case DiscoveryProblem::LockFailed:
+        return "cannot be locked for this program: " + escapeControls(found.lockError);
     }
     return {};
 }

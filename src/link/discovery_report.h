@@ -2,6 +2,7 @@
 #pragma once
 
 #include "hid/hid_backend.h"
+#include "hid/owner_line.h"
 #include "protocol.h"
 
 #include <cstddef>
@@ -26,6 +27,8 @@ enum class DiscoveryProblem {
     QueueRefused,     // its input queue could not be set to 32 reports
     NoBoardType,      // no valid reply to the board-type request
     UnknownBoardType, // a board type that is neither receiver nor transmitter
+    InUse,            // another process holds its lock; it was not opened
+    LockFailed,       // its lock file could not be used (lockError says why); it was not opened
 };
 
 // One interface with our vendor id, as discovery left it.
@@ -39,6 +42,8 @@ struct DiscoveredInterface {
     std::optional<SerialNumberRecord> serial;      // when discovery asked it
     std::optional<FirmwareVersionRecord> firmware; // when a survey asked it
     bool attached = false;                         // became the receiver's or transmitter's link
+    std::optional<OwnerLine> owner;                // InUse: the holder, when its lock names it
+    std::string lockError;                         // LockFailed: why, worded for the user
 };
 
 // What discovery saw, so that "nothing found" can say why.
@@ -51,7 +56,8 @@ struct DiscoveryReport {
 [[nodiscard]] std::string serialTextUtf8(const SerialNumberRecord& record);
 
 // What kept controllers from use, one sentence each: devices that could not
-// be opened (with the way to grant access), refused or silent controllers, a
+// be opened (with the way to grant access), ones another program holds
+// (naming it and how to reach it), refused or silent controllers, a
 // serial-number choice that matched nothing (naming the serials found), or no
 // device with the vendor id at all. Device texts come escaped.
 [[nodiscard]] std::vector<std::string>

@@ -5,6 +5,7 @@
 #include "emu/state_directory.h"
 #include "emu/virtual_backend.h"
 #include "hid/hidapi_backend.h"
+#include "link/owner_locks.h"
 #include "link/wire_log.h"
 #include "stream_sinks.h"
 #include "virtual_video_skews.h"
@@ -43,7 +44,7 @@ SessionResources::~SessionResources() = default;
 
 LinkContext SessionResources::linkContext(MessageSink& messages)
 {
-    return LinkContext{m_clock, messages, *m_traces, m_wireLog.get()};
+    return LinkContext{m_clock, messages, *m_traces, m_wireLog.get(), m_ownerLocks.get()};
 }
 
 std::vector<std::string> SessionResources::takeWarnings()
@@ -62,13 +63,30 @@ void SessionResources::setProblemHandler(std::function<void(const std::string&)>
         m_simulation->setProblemHandler(std::move(handler));
 }
 
-OpenedSession openSession(const SessionOptions& options, Clock& clock, std::ostream& traceOut)
+std::vector<std::string> SessionResources::setRemoteAddress(const std::string& address)
+{
+    std::vector<std::string> problems;
+    if (auto problem = m_ownerLocks->setRemoteAddress(address))
+        problems.push_back(std::move(*problem));
+    if (m_simulation)
+        if (auto problem = m_simulation->setOwner(m_ownerLocks->owner()))
+            problems.push_back(std::move(*problem));
+    return problems;
+}
+
+OpenedSession openSession(const SessionOptions& options, const std::string& program, Clock& clock,
+                          std::ostream& traceOut)
 {
     std::unique_ptr<SessionResources> session(new SessionResources(clock, options.vendorId));
+    // Wrong options are told first, whatever else would stop the program.
+    auto config = simulationConfig(options);
+    if (!config.value)
+        return {nullptr, config.error, true};
+    OwnerLocks::Opened locks = OwnerLocks::open(program);
+    if (!locks.locks)
+        return {nullptr, locks.error, false};
+    session->m_ownerLocks = std::move(locks.locks);
     if (options.simulate) {
-        auto config = simulationConfig(options);
-        if (!config.value)
-            return {nullptr, config.error, true};
         // Without a place for the state the boards would silently keep nothing.
         const auto stateDirectory = options.simState
                                         ? emu::Result<std::filesystem::path>{options.simState, {}}
@@ -76,6 +94,7 @@ OpenedSession openSession(const SessionOptions& options, Clock& clock, std::ostr
         if (!stateDirectory.value)
             return {nullptr, stateDirectory.error, false};
         config.value->stateDirectory = stateDirectory.value;
+        config.value->owner = session->m_ownerLocks->owner();
         auto created = emu::VirtualBackend::create(*config.value, clock);
         if (!created.value)
             return {nullptr, created.error, false};

@@ -15,6 +15,7 @@ namespace pelmora {
 
 class Clock;
 class HidBackend;
+class OwnerLocks;
 class TraceSink;
 class VideoSkewTransport;
 class WireLog;
@@ -26,13 +27,16 @@ class VirtualBackend;
 struct OpenedSession;
 
 // What one run of a program drives the controllers through: the HID backend
-// (real or virtual), the wire log and the trace sink. Outlives the
-// ControllerSession built on it.
+// (real or virtual), the controller locks that make the program their one
+// owner, the wire log and the trace sink. Outlives the ControllerSession
+// built on it.
 class SessionResources {
 public:
     ~SessionResources();
 
     [[nodiscard]] HidBackend& backend() { return *m_backend; }
+    // The locks discovery takes before it opens a controller of ours.
+    [[nodiscard]] OwnerLocks& ownerLocks() { return *m_ownerLocks; }
     // The backend when simulating (to power-cycle a board), else null.
     [[nodiscard]] emu::VirtualBackend* simulation() { return m_simulation; }
     // Where the video library reaches the transmitter's skews: the virtual
@@ -55,12 +59,20 @@ public:
     // queued ones first.
     void setProblemHandler(std::function<void(const std::string&)> handler);
 
+    // Names this program's remote-control port (as clients give it, e.g.
+    // "127.0.0.1:5025"; empty: it serves none any more) in every controller
+    // lock it holds and takes, and in the virtual boards' state directory, so
+    // that a program they refuse is told where to reach the kit. What could
+    // not be rewritten, worded for the user; the locks hold all the same.
+    [[nodiscard]] std::vector<std::string> setRemoteAddress(const std::string& address);
+
 private:
-    friend OpenedSession openSession(const SessionOptions&, Clock&, std::ostream&);
+    friend OpenedSession openSession(const SessionOptions&, const std::string&, Clock&, std::ostream&);
     SessionResources(Clock& clock, std::uint16_t vendorId);
 
     Clock& m_clock;
     std::uint16_t m_vendorId;
+    std::unique_ptr<OwnerLocks> m_ownerLocks;
     std::unique_ptr<HidBackend> m_backend;
     emu::VirtualBackend* m_simulation = nullptr;
     std::unique_ptr<WireLog> m_wireLog;
@@ -75,8 +87,10 @@ struct OpenedSession {
     bool usageError = false; // the options were wrong, rather than the system refusing
 };
 
-// Opens what the options ask for. Traces go to traceOut with --trace. The
+// Opens what the options ask for, for the program named (as its locks name
+// it: "pelmora", "pelmora-cli"). Traces go to traceOut with --trace. The
 // clock must outlive the session; tests give a virtual one.
-[[nodiscard]] OpenedSession openSession(const SessionOptions& options, Clock& clock, std::ostream& traceOut);
+[[nodiscard]] OpenedSession openSession(const SessionOptions& options, const std::string& program,
+                                        Clock& clock, std::ostream& traceOut);
 
 } // namespace pelmora

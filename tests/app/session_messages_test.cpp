@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -14,22 +15,32 @@
 namespace pelmora::test {
 namespace {
 
-// The program's start on virtual boards that keep their state in a
-// directory of the test's own.
+// The program's start on virtual boards that keep their state, and its
+// locks, in a directory of the test's own.
 class SessionMessages : public ::testing::Test {
 protected:
     SessionMessages()
         : dir(std::filesystem::temp_directory_path() /
               ("pelmora-app-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+               ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+          runtime(dir / "runtime")
     {
         std::filesystem::remove_all(dir);
         options.simulate = true;
         options.simState = dir / "sim";
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     }
-    ~SessionMessages() override { std::filesystem::remove_all(dir); }
+    ~SessionMessages() override
+    {
+        ::unsetenv("XDG_RUNTIME_DIR");
+        std::filesystem::remove_all(dir);
+    }
 
-    OpenedSession open() { return openSession(options, clock, err); }
+    OpenedSession open()
+    {
+        std::filesystem::create_directories(runtime);
+        return openSession(options, "pelmora", clock, err);
+    }
 
     // The texts of the boxes shown so far.
     std::vector<std::string> boxes() const
@@ -41,6 +52,7 @@ protected:
     }
 
     const std::filesystem::path dir;
+    const std::filesystem::path runtime; // $XDG_RUNTIME_DIR
     SessionOptions options;
     VirtualClock clock;
     ScriptedPrompter prompter;
@@ -56,7 +68,15 @@ TEST_F(SessionMessages, RefusalToStartIsShownInABoxAndOnStderr)
     };
     OpenedSession first;
     const Case cases[] = {
-        {"secondProgram", [&] { first = open(); }, "is in use by another Pelmora program"},
+        {"secondProgram", [&] { first = open(); },
+         "is in use by pelmora (PID " + std::to_string(::getpid()) +
+             "); start it with --remote to share the kit, or close it"},
+        {"plantedLockDirectory",
+         [&] {
+             std::filesystem::create_directories(runtime);
+             std::filesystem::create_directory_symlink(dir, runtime / "pelmora");
+         },
+         "cannot use the lock directory '" + (runtime / "pelmora").string() + "': it is a symbolic link"},
         {"fileInTheWay",
          [&] {
              std::filesystem::create_directories(dir);

@@ -25,17 +25,21 @@ std::filesystem::path uniqueRoot()
 
 } // namespace
 
-CliRun::CliRun() : root(uniqueRoot()), stateDir(root / "state"), wireLog(root / "wire.log")
+CliRun::CliRun()
+    : root(uniqueRoot()), stateDir(root / "state"), wireLog(root / "wire.log"), runtimeDir(root / "runtime")
 {
     std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root);
-    // A run that forgets --sim-state must not reach the user's own state.
+    std::filesystem::create_directories(runtimeDir);
+    // A run that forgets --sim-state must not reach the user's own state,
+    // nor a run the user's own controller locks.
     ::setenv("XDG_STATE_HOME", (root / "default-state").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
 }
 
 CliRun::~CliRun()
 {
     ::unsetenv("XDG_STATE_HOME");
+    ::unsetenv("XDG_RUNTIME_DIR");
     std::filesystem::remove_all(root);
 }
 

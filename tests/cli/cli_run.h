@@ -24,8 +24,9 @@ CliOutcome runCli(Clock& clock, const std::vector<std::string>& words);
 // The text's lines, without their line ends.
 std::vector<std::string> linesOf(const std::string& text);
 
-// Runs pelmora-cli in-process on a virtual clock, with a state directory and
-// a wire log of the test's own, removed afterwards.
+// Runs pelmora-cli in-process on a virtual clock, with a state directory, a
+// wire log and a runtime directory ($XDG_RUNTIME_DIR, where the controller
+// locks go) of the test's own, removed afterwards.
 class CliRun : public ::testing::Test {
 protected:
     CliRun();
@@ -45,6 +46,7 @@ protected:
     const std::filesystem::path root;
     const std::filesystem::path stateDir;
     const std::filesystem::path wireLog;
+    const std::filesystem::path runtimeDir;
 };
 
 // A 33-byte request to a device as the wire log shows it: the given head,

@@ -231,14 +231,15 @@ TEST_F(CliRun, FailureInJsonIsADocumentWithTheErrors)
 
 TEST_F(CliRun, StateHeldByAnotherProgramIsRefused)
 {
-    const auto holder = emu::StateDirectory::open(stateDir);
+    const auto holder = emu::StateDirectory::open(stateDir, {"pelmora", 4242, ""});
     ASSERT_TRUE(holder.value) << holder.error;
 
     const CliOutcome outcome = simulated({"rows", "rx"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_NE(outcome.err.find("pelmora-cli: "), std::string::npos);
-    EXPECT_NE(outcome.err.find(stateDir.string()), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err, "pelmora-cli: the virtual boards' state directory '" + stateDir.string() +
+                               "' is in use by pelmora (PID 4242); start it with --remote to share the kit, "
+                               "or close it\n");
     EXPECT_FALSE(std::filesystem::exists(wireLog));
 }
 

@@ -18,7 +18,7 @@ class DeviceText : public CliRun {
 protected:
     DeviceText()
     {
-        const auto directory = emu::StateDirectory::open(stateDir);
+        const auto directory = emu::StateDirectory::open(stateDir, thisProcess("test"));
         emu::BoardState state = emu::VirtualBoard::factoryState(emu::BoardKind::Receiver);
         state.serial = kOddSerial;
         directory.value->get()->save("board-0-rx.json", state);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
@@ -113,14 +114,53 @@ TEST_F(StateDirectoryTest, TransmitterKeepsItsVideoSkewsAcrossRuns)
     EXPECT_FALSE(std::filesystem::exists(dir / "board-0-rx.json"));
 }
 
-TEST_F(StateDirectoryTest, SecondProgramIsRefusedWhileTheFirstRuns)
+TEST_F(StateDirectoryTest, SecondProgramIsRefusedWithItsHolderNamed)
 {
-    auto first = open();
-    const auto second = create();
+    const std::string pid = std::to_string(::getpid());
+    const std::string refusal =
+        "the virtual boards' state directory '" + dir.string() + "' is in use by pelmora (PID " + pid + ")";
+    const auto holder = StateDirectory::open(dir, thisProcess("pelmora"));
+    ASSERT_TRUE(holder.value) << holder.error;
+
+    const auto second = StateDirectory::open(dir, thisProcess("pelmora-cli"));
     EXPECT_FALSE(second.value);
-    EXPECT_NE(second.error.find("in use by another Pelmora program"), std::string::npos) << second.error;
-    first.reset();
-    EXPECT_TRUE(create().value);
+    EXPECT_EQ(second.error, refusal + "; start it with --remote to share the kit, or close it");
+
+    ASSERT_FALSE((*holder.value)->setOwner({"pelmora", ::getpid(), "127.0.0.1:5025"}));
+    EXPECT_EQ(StateDirectory::open(dir, thisProcess("pelmora-cli")).error,
+              refusal +
+                  "; reach it through its remote-control port: pelmora-cli --connect 127.0.0.1:5025 COMMAND");
+
+    std::filesystem::remove(dir / "owner"); // as a crash right after the lock was taken leaves it
+    EXPECT_EQ(StateDirectory::open(dir, thisProcess("pelmora-cli")).error,
+              "the virtual boards' state directory '" + dir.string() + "' is in use by another program");
+}
+
+TEST_F(StateDirectoryTest, TheNextProgramTakesOverAndNamesItself)
+{
+    ASSERT_TRUE(StateDirectory::open(dir, {"pelmora", 1, "127.0.0.1:5025"}).value);
+    ASSERT_TRUE(StateDirectory::open(dir, {"pelmora-cli", 2, ""}).value);
+    std::ifstream in(dir / "owner");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "pelmora-cli 2\n");
+}
+
+TEST_F(StateDirectoryTest, BoardsAreLockedUnderTheDirectorysAbsolutePath)
+{
+    EXPECT_EQ(open()->lockName("sim:1"), dir.string() + "/sim:1");
+
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    const std::filesystem::path here = std::filesystem::current_path();
+    auto relative = VirtualBackend::create({{BoardKind::Receiver}, {}, "relative"}, clock);
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(relative.value) << relative.error;
+    EXPECT_EQ((*relative.value)->lockName("sim:0"), (here / "relative" / "sim:0").string());
+
+    auto inMemory = VirtualBackend::create({}, clock);
+    EXPECT_EQ((*inMemory.value)->lockName("sim:0"), "") << "no other program can reach it";
 }
 
 TEST_F(StateDirectoryTest, UnreadableFileStartsFromTheFactoryStateWithAWarning)
@@ -161,13 +201,16 @@ TEST_F(StateDirectoryTest, TemporaryFilesOfCutShortSavesAreRemovedAndNothingElse
     std::filesystem::create_symlink(victim, dir / "board-1-tx.json.tmp-123-1");
     std::ofstream(dir / "notes.txt") << "mine";
 
+    std::ofstream(dir / "owner.tmp-123-2") << "pelmora 12";
+
     auto backend = open();
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
     const bool victimKept = std::filesystem::exists(victim);
     std::filesystem::remove(victim);
-    EXPECT_EQ(names, std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(names, (std::vector<std::string>{"notes.txt", "owner"}));
     EXPECT_TRUE(victimKept);
 }
 

@@ -5,6 +5,7 @@
 #include "remote_server.h"
 #include "serve_kit.h"
 #include "serve_poll.h"
+#include "session/session_resources.h"
 #include "session/stream_sinks.h"
 #include "session/version.h"
 
@@ -41,6 +42,9 @@ CommandOutput serveRemote(CommandRun& run)
     }
     if (!bound.value->loopback() && args.allowed.empty())
         log("warning: only loopback clients may connect (--allow ADDR/PREFIX lets others in)");
+    // A program the locks keep from the kit is told where to reach it instead.
+    for (const std::string& problem : run.resources.setRemoteAddress(bound.value->text()))
+        log("warning: " + problem);
     run.out << "listening on " << bound.value->text() << std::endl;
 
     ServePoll poll(io, run.session, [&](ChipType chip) {

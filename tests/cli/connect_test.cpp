@@ -128,6 +128,18 @@ TEST_F(ThroughServer, AServerThatCannotBeReachedOrRefusesSaysSo)
         << serve.errors();
 }
 
+// The serve holds the kit; a command that wants it too is told how to reach it.
+TEST_F(ThroughServer, ACommandRefusedTheKitIsToldToConnect)
+{
+    ServeProcess serve(stateDir);
+    const CliOutcome refused = simulated({"rows", "rx"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("pelmora-cli --connect " + serve.address()), std::string::npos) << refused.err;
+    EXPECT_EQ(connected({"rows", "rx"}, serve.address()).out,
+              "00 00 00 03 9e 0f c7 90 e0 00 f0 01 5f 80 75 00\n");
+    EXPECT_EQ(serve.stop(), 0);
+}
+
 // A server that takes the connection and never answers does not hang the tool.
 TEST(RemoteClientDeadline, NoAnswerInTimeIsATimeOut)
 {

@@ -31,7 +31,6 @@ public:
     // Binds the address and accepts clients from then on: the address bound
     // (with the port the system chose for port 0), or why not.
     [[nodiscard]] emu::Result<remote::ListenAddress> listen(const remote::ListenAddress& address);
-    [[nodiscard]] std::size_t clients() const { return m_clients.size(); }
 
 private:
     void accept();

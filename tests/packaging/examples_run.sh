@@ -6,18 +6,20 @@
 # port, and --connect reaches that serve, whatever address the example names.
 # A serve example runs in the background (&), before the examples that
 # connect to it, and ends with status 0 on SIGTERM.
-# usage: examples_run.sh PELMORA_CLI README MAN_PAGE
+# usage: examples_run.sh PELMORA_CLI README MAN_PAGE [PAGE.md...]
 set -u
 cli=$1 readme=$2 page=$3
+shift 3
+pages=("$readme" "$@")
 work=$(mktemp -d /tmp/pelmora-examples.XXXXXX)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 
-# The man page's EXAMPLES as a reader sees them, then the README's lines in
-# code blocks that start with the program (synopsis lines, with their
+# The man page's EXAMPLES as a reader sees them, then the lines of the
+# README's (and the other pages') code blocks that start with the program (synopsis lines, with their
 # placeholders in capitals, are no examples).
 examples() {
   sed -n '/^\.SH EXAMPLES/,/^\.SH/{/^\.nf/,/^\.fi/p}' "$page" | sed '/^\.nf$/d; /^\.fi$/d; s/\\-/-/g'
-  awk '/^```/ { inside = !inside; next } inside' "$readme" | sed 's/^ *//' |
+  awk '/^```/ { inside = !inside; next } inside' "${pages[@]}" | sed 's/^ *//' |
     grep -E '^pelmora-cli ' | grep -vE '[A-Z]{3,}'
 }
 

@@ -41,22 +41,9 @@ pelmora::emu::Result<pelmora::remote::RemotePortSettings>
 remotePortSettings(bool serve, const std::string& address, const std::vector<std::string>& allowed,
                    std::size_t maxClients)
 {
-    using namespace pelmora;
     if (!serve)
         return {std::nullopt, allowed.empty() ? std::string() : "--allow needs --remote"};
-    remote::RemotePortSettings settings;
-    const auto listen = remote::parseListenAddress(address);
-    if (!listen.value)
-        return {std::nullopt, "--remote: " + listen.error};
-    settings.listen = *listen.value;
-    for (const std::string& text : allowed) {
-        const auto network = remote::parseNetwork(text);
-        if (!network.value)
-            return {std::nullopt, "--allow: " + network.error};
-        settings.allowed.push_back(*network.value);
-    }
-    settings.maxClients = maxClients;
-    return {settings, {}};
+    return pelmora::remote::parsePortSettings(address, allowed, maxClients, "--remote");
 }
 
 } // namespace

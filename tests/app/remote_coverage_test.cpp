@@ -36,11 +36,11 @@ const std::map<int, const char*> kOpensAWindow{
     {panel_id::kAdvanced, "ROWS"}, // the register editor sends whole rows
 };
 
-bool interactive(const ControlSpec& spec)
+bool interactive(const ControlSpec& entry)
 {
-    if (spec.flags.testFlag(ControlFlag::Hidden) || spec.flags.testFlag(ControlFlag::Disabled))
+    if (entry.flags.testFlag(ControlFlag::Hidden) || entry.flags.testFlag(ControlFlag::Disabled))
         return false;
-    switch (spec.kind) {
+    switch (entry.kind) {
     case ControlKind::PushButton:
     case ControlKind::DefaultPushButton:
     case ControlKind::CheckBox:
@@ -63,32 +63,32 @@ public:
     }
 
     // Works the control once; false when it was in a state that does nothing (a checked radio).
-    bool operate(BoardPanel& panel, const ControlSpec& spec)
+    bool operate(BoardPanel& panel, const ControlSpec& entry)
     {
-        if (spec.id == panel_id::kNormalOpConstants)
+        if (entry.id == panel_id::kNormalOpConstants)
             b.prompter.script(PromptAnswer::Yes);
-        switch (spec.kind) {
+        switch (entry.kind) {
         case ControlKind::DropDownList: {
-            const auto* list = panel.control<QComboBox>(spec.id);
+            const auto* list = panel.control<QComboBox>(entry.id);
             if (list->count() < 2)
                 return false;
-            b.choose(panel, spec.id, (list->currentIndex() + 1) % list->count());
+            b.choose(panel, entry.id, (list->currentIndex() + 1) % list->count());
             return true;
         }
         case ControlKind::Trackbar: {
-            const auto* slider = panel.control<Trackbar>(spec.id);
-            b.release(panel, spec.id,
+            const auto* slider = panel.control<Trackbar>(entry.id);
+            b.release(panel, entry.id,
                       slider->value() < slider->maximum() ? slider->value() + 1 : slider->value() - 1);
             return true;
         }
         case ControlKind::RadioButton:
-            if (panel.control<QAbstractButton>(spec.id)->isChecked())
+            if (panel.control<QAbstractButton>(entry.id)->isChecked())
                 return false;
             [[fallthrough]];
         default:
-            if (!panel.control<QAbstractButton>(spec.id)->isEnabled())
+            if (!panel.control<QAbstractButton>(entry.id)->isEnabled())
                 return false;
-            b.click(panel, spec.id);
+            b.click(panel, entry.id);
             return true;
         }
     }
@@ -156,28 +156,29 @@ TEST(RemoteCoverage, EverythingAPanelSendsHasARemoteCommand)
          {std::pair{eCT_RX, rxPanelTemplate()}, std::pair{eCT_TX, txPanelTemplate()}}) {
         BoardPanel& panel = b.panel(chip);
         std::vector<const ControlSpec*> left;
-        for (const ControlSpec& spec : dialog.controls)
-            if (interactive(spec))
-                left.push_back(&spec);
+        for (const ControlSpec& entry : dialog.controls)
+            if (interactive(entry))
+                left.push_back(&entry);
         // Two rounds: a radio checked in the first is worked once its partner took over.
         for (int round = 0; round < 2 && !left.empty(); ++round) {
             std::vector<const ControlSpec*> again;
-            for (const ControlSpec* spec : left) {
-                SCOPED_TRACE(std::string(chip == eCT_RX ? "rx " : "tx ") + std::to_string(spec->id) + " " +
-                             spec->text.toStdString() + spec->label.toStdString());
-                if (kOpensAWindow.contains(spec->id)) {
-                    needed.insert((chip == eCT_RX ? "RX:" : "TX:") + std::string(kOpensAWindow.at(spec->id)));
+            for (const ControlSpec* entry : left) {
+                SCOPED_TRACE(std::string(chip == eCT_RX ? "rx " : "tx ") + std::to_string(entry->id) + " " +
+                             entry->text.toStdString() + entry->label.toStdString());
+                if (kOpensAWindow.contains(entry->id)) {
+                    needed.insert((chip == eCT_RX ? "RX:" : "TX:") +
+                                  std::string(kOpensAWindow.at(entry->id)));
                     continue;
                 }
-                if (!coverage.operate(panel, *spec)) {
-                    again.push_back(spec);
+                if (!coverage.operate(panel, *entry)) {
+                    again.push_back(entry);
                     continue;
                 }
                 std::string problem;
                 const std::set<std::string> headers = coverage.headersOfWrites(problem);
                 EXPECT_EQ(problem, "");
                 if (headers.empty()) {
-                    EXPECT_TRUE(kViewOnly.contains(spec->id))
+                    EXPECT_TRUE(kViewOnly.contains(entry->id))
                         << "sends nothing, and is not known to change only the view";
                 }
                 needed.insert(headers.begin(), headers.end());

@@ -66,11 +66,9 @@ public:
     }
 
     VirtualBench bench;
-    RoutedMessageSink routed{bench.messages};
-    ControllerSession session{*bench.backend, LinkContext{bench.clock, routed, bench.traces, nullptr},
-                              emu::wire::kControllerVendorId};
+    ControllerSession session{*bench.backend, bench.routedContext(), emu::wire::kControllerVendorId};
     asio::io_context io;
-    cli::ServeKit kit{session, routed, io};
+    cli::ServeKit kit{session, bench.routed, io};
     cli::RemoteServer server{
         io, kit, {"1.2.3"}, remote::AccessPolicy({}, 2), [this](const std::string& text) {
             const std::scoped_lock lock(m_lock);

@@ -25,11 +25,9 @@ protected:
     }
 
     VirtualBench bench;
-    RoutedMessageSink routed{bench.messages};
-    ControllerSession session{*bench.backend, LinkContext{bench.clock, routed, bench.traces, nullptr},
-                              emu::wire::kControllerVendorId};
+    ControllerSession session{*bench.backend, bench.routedContext(), emu::wire::kControllerVendorId};
     asio::io_context io;
-    cli::ServeKit kit{session, routed, io};
+    cli::ServeKit kit{session, bench.routed, io};
     std::vector<std::string> verdicts;
 };
 

@@ -3,16 +3,6 @@
 
 namespace pelmora::test {
 
-namespace {
-
-LinkContext routedContext(VirtualBench& bench, RoutedMessageSink& routed)
-{
-    LinkContext context = bench.context();
-    return LinkContext{context.clock, routed, context.traces, context.wireLog};
-}
-
-} // namespace
-
 void ScpiBench::Kit::whenLinksFree(std::function<void(bool)> work)
 {
     work(linksFree);
@@ -26,8 +16,8 @@ void ScpiBench::Kit::watchLock(const std::string& label, std::function<void(remo
 
 ScpiBench::ScpiBench(emu::VirtualBackendConfig config)
     : bench(std::move(config)),
-      session(*bench.backend, routedContext(bench, routed), emu::wire::kControllerVendorId),
-      kit(session, routed),
+      session(*bench.backend, bench.routedContext(), emu::wire::kControllerVendorId),
+      kit(session, bench.routed),
       client(kit, info, [this](std::string line) { answers.push_back(std::move(line)); })
 {
     session.DetectControllers();

@@ -47,7 +47,6 @@ public:
     };
 
     VirtualBench bench;
-    RoutedMessageSink routed{bench.messages};
     ControllerSession session;
     Kit kit;
     remote::EngineInfo info{"1.2.3"};

@@ -9,6 +9,7 @@
 //   diff before.log after.log
 #include "app/pelmora_dlg.h"
 #include "emu/virtual_backend.h"
+#include "files/output_file.h"
 #include "hid/clock.h"
 #include "link/sinks.h"
 #include "link/wire_log.h"
@@ -35,11 +36,12 @@ int main(int argc, char** argv)
     }
     VirtualClock clock;
     auto backend = emu::VirtualBackend::create({}, clock);
-    std::unique_ptr<WireLog> wireLog = WireLog::open(argv[1], clock);
-    if (!backend.value || !wireLog) {
+    files::OutputFile::Opened file = files::OutputFile::open(argv[1], files::Existing::Replace);
+    if (!backend.value || !file.file) {
         std::fprintf(stderr, "cannot start the virtual boards or write %s\n", argv[1]);
         return 1;
     }
+    const auto wireLog = std::make_unique<WireLog>(std::move(file.file), clock);
     ScriptedPrompter prompter;
     NullTraceSink traces;
     CPelmoraDlg::Environment env{**backend.value, clock, prompter, traces, wireLog.get()};

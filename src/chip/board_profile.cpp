@@ -4,22 +4,28 @@
 #include "chip/chip_fields.h"
 #include "link/text_format.h"
 
+#include "files/atomic_write.h"
+#include "files/bounded_read.h"
+#include "files/strict_json.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
-#include <system_error>
 
 namespace pelmora {
 namespace {
 
+using files::JsonDocument;
 using nlohmann::json;
 // Written in declaration order, so a file reads as the field map does.
 using ordered_json = nlohmann::ordered_json;
 
 constexpr std::string_view kFormatName = "pelmora-profile";
 constexpr std::string_view kKitWord = "kit";
+// A kit's profile is a few kilobytes, nested three deep.
+constexpr std::size_t kMaxProfileBytes = 1024 * 1024;
+constexpr int kMaxProfileNesting = 16;
 
 std::string boardWord(ChipType chip)
 {
@@ -86,11 +92,38 @@ std::string rowsOf(const FieldLayout& layout)
     return rows;
 }
 
-// Every field present, known, in range and as the rows hold it.
-std::string checkFields(const json& fields, ChipType chip, const SendImage& rows)
+// What is wrong with a value that must be a whole number from 0 to `max`,
+// quoting it as the file wrote it; empty when it is one. `range` is "0 to 15".
+std::string wholeNumberProblem(const std::string& name, const JsonDocument& document, const std::string& at,
+                               std::uint64_t max, const std::string& range)
 {
-    if (!fields.is_object())
+    const json::json_pointer pointer(at);
+    if (!document.value.contains(pointer))
+        return name + " is missing (" + range + ")";
+    const json& value = document.value.at(pointer);
+    const std::string written = document.writtenAs(at);
+    if (!value.is_number())
+        return name + ": " + written + " is not a whole number";
+    if (value.is_number_float()) {
+        if (value.get<double>() > static_cast<double>(max))
+            return name + " = " + written + " is too large (" + range + ")";
+        if (value.get<double>() >= 0)
+            return name + " = " + written + " is a number with a fraction, not a whole number (" + range +
+                   ")";
+    }
+    if (!value.is_number_unsigned() || value.get<std::uint64_t>() > max)
+        return name + " = " + written + " is out of range (" + range + ")";
+    return {};
+}
+
+// Every field present, known, in range and as the rows hold it.
+std::string checkFields(const JsonDocument& document, const std::string& at, ChipType chip,
+                        const SendImage& rows)
+{
+    const json::json_pointer pointer(at);
+    if (!document.value.contains(pointer) || !document.value.at(pointer).is_object())
         return "\"fields\" must list every field by name with its value";
+    const json& fields = document.value.at(pointer);
     const std::vector<NamedField>& known = chipFields(chip);
     for (const auto& item : fields.items()) {
         const std::string& name = item.key();
@@ -100,28 +133,29 @@ std::string checkFields(const json& fields, ChipType chip, const SendImage& rows
     }
     for (const NamedField& field : known) {
         const std::string name(field.name);
-        if (!fields.contains(name))
-            return "field " + name + " is missing";
-        const json& value = fields.at(name);
-        if (!value.is_number_integer())
-            return "field " + name + ": " + value.dump() + " is not a whole number";
         const std::uint16_t max = fieldMax(field.layout);
-        if (!value.is_number_unsigned() || value.get<std::uint64_t>() > max)
-            return "field " + name + " = " + value.dump() + " is out of range (0 to " + std::to_string(max) +
-                   ")";
+        if (std::string problem = wholeNumberProblem("field " + name, document, at + "/" + name, max,
+                                                     "0 to " + std::to_string(max));
+            !problem.empty())
+            return problem;
+        const std::uint64_t value = fields.at(name).get<std::uint64_t>();
         const std::uint16_t held = unpackField(field.layout, rows);
-        if (value.get<std::uint64_t>() != held)
-            return "field " + name + " = " + value.dump() + " disagrees with the rows, which hold " +
+        if (value != held)
+            return "field " + name + " = " + std::to_string(value) + " disagrees with the rows, which hold " +
                    std::to_string(held) + " (" + rowsOf(field.layout) + ")";
     }
     return {};
 }
 
-ProfileOutcome<BoardProfile> parseBoardObject(const json& object, ChipType chip)
+// The board's settings at `at` in the document ("" for a board's profile, "/rx" in a kit's).
+ProfileOutcome<BoardProfile> parseBoardObject(const JsonDocument& document, const std::string& at,
+                                              ChipType chip)
 {
     const std::string expected = boardWord(chip);
-    if (!object.is_object())
+    const json::json_pointer pointer(at);
+    if (!document.value.contains(pointer) || !document.value.at(pointer).is_object())
         return {std::nullopt, "the " + std::string(chipName(chip)) + "'s settings are missing"};
+    const json& object = document.value.at(pointer);
     const json board = object.value("board", json());
     if (!board.is_string())
         return {std::nullopt, "the profile names no board type (\"board\": rx, tx or kit)"};
@@ -140,30 +174,30 @@ ProfileOutcome<BoardProfile> parseBoardObject(const json& object, ChipType chip)
     if (!rows)
         return {std::nullopt, "\"rows\" must be rows 0 to 14 as 15 hex bytes (\"00 1f ...\")"};
     profile.rows = *rows;
-    const json autoBand = object.value("autoBand", json());
-    if (!autoBand.is_number_unsigned() || autoBand.get<std::uint64_t>() > 1)
-        return {std::nullopt, "autoBand = " + autoBand.dump() + " is out of range (0 or 1)"};
-    profile.autoBand = autoBand.get<std::uint8_t>();
-    if (std::string problem = checkFields(object.value("fields", json()), chip, profile.rows);
+    if (std::string problem = wholeNumberProblem("autoBand", document, at + "/autoBand", 1, "0 or 1");
         !problem.empty())
+        return {std::nullopt, problem};
+    profile.autoBand = object.at("autoBand").get<std::uint8_t>();
+    if (std::string problem = checkFields(document, at + "/fields", chip, profile.rows); !problem.empty())
         return {std::nullopt, problem};
     return {profile, {}};
 }
 
 // The document, its format and its version; the board is checked by the caller.
-ProfileOutcome<json> parseDocument(std::string_view text)
+ProfileOutcome<JsonDocument> parseDocument(std::string_view text)
 {
-    json document = json::parse(text, nullptr, false);
-    if (document.is_discarded())
-        return {std::nullopt, "not a Pelmora profile: the file is not JSON"};
+    files::JsonOutcome parsed = files::parseStrictJson(text, kMaxProfileNesting);
+    if (!parsed.document)
+        return {std::nullopt, "not a Pelmora profile: " + parsed.problem};
+    const json& document = parsed.document->value;
     if (!document.is_object() || document.value("format", json()) != kFormatName)
         return {std::nullopt, "not a Pelmora profile: it has no \"format\": \"pelmora-profile\""};
     const json version = document.value("version", json());
     if (version != kProfileFormatVersion)
-        return {std::nullopt, "unknown profile format version " + version.dump() +
+        return {std::nullopt, "unknown profile format version " + parsed.document->writtenAs("/version") +
                                   " (this program reads version " + std::to_string(kProfileFormatVersion) +
                                   ")"};
-    return {std::move(document), {}};
+    return {std::move(*parsed.document), {}};
 }
 
 } // namespace
@@ -185,18 +219,18 @@ std::string kitProfileText(const KitProfile& profile)
 
 ProfileOutcome<BoardProfile> parseBoardProfile(std::string_view text, ChipType chip)
 {
-    ProfileOutcome<json> document = parseDocument(text);
+    ProfileOutcome<JsonDocument> document = parseDocument(text);
     if (!document.profile)
         return {std::nullopt, document.problem};
-    return parseBoardObject(*document.profile, chip);
+    return parseBoardObject(*document.profile, "", chip);
 }
 
 ProfileOutcome<KitProfile> parseKitProfile(std::string_view text)
 {
-    ProfileOutcome<json> document = parseDocument(text);
+    ProfileOutcome<JsonDocument> document = parseDocument(text);
     if (!document.profile)
         return {std::nullopt, document.problem};
-    const json& kit = *document.profile;
+    const json& kit = document.profile->value;
     const json board = kit.value("board", json());
     if (board != kKitWord) {
         const std::string word = board.is_string() ? board.get<std::string>() : board.dump();
@@ -207,7 +241,7 @@ ProfileOutcome<KitProfile> parseKitProfile(std::string_view text)
     KitProfile profile;
     for (BoardProfile* slot : {&profile.rx, &profile.tx}) {
         const std::string word = boardWord(slot->chip);
-        ProfileOutcome<BoardProfile> one = parseBoardObject(kit.value(word, json()), slot->chip);
+        ProfileOutcome<BoardProfile> one = parseBoardObject(*document.profile, "/" + word, slot->chip);
         if (!one.profile)
             return {std::nullopt, word + ": " + one.problem};
         *slot = *one.profile;
@@ -217,35 +251,16 @@ ProfileOutcome<KitProfile> parseKitProfile(std::string_view text)
 
 ProfileOutcome<std::string> readProfileFile(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return {std::nullopt, "cannot read " + file.string()};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return {text.str(), {}};
+    files::FileText text = files::readRegularFile(file, kMaxProfileBytes);
+    if (!text.text)
+        return {std::nullopt, "cannot read " + file.string() + ": " + text.problem};
+    return {std::move(*text.text), {}};
 }
 
 std::string writeProfileFile(const std::filesystem::path& file, const std::string& text)
 {
-    std::filesystem::path partial = file;
-    partial += ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
-            return "cannot write " + file.string();
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, file, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        return "cannot write " + file.string() + ": " + error.message();
-    }
+    if (const std::optional<std::string> problem = files::writeFileAtomically(file, text))
+        return "cannot write " + file.string() + ": " + *problem;
     return {};
 }
 

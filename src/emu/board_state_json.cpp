@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "emu/board_state_json.h"
 
+#include "files/strict_json.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cctype>
@@ -12,6 +14,9 @@ namespace pelmora::emu {
 namespace {
 
 using nlohmann::json;
+
+// A state file is one object holding arrays of numbers.
+constexpr int kMaxStateNesting = 8;
 
 template <std::size_t N> std::string bytesToHex(const std::array<std::uint8_t, N>& bytes)
 {
@@ -78,7 +83,10 @@ std::string boardStateToJson(const BoardState& state)
 
 Result<BoardState> boardStateFromJson(std::string_view text)
 {
-    const json document = json::parse(text, nullptr, false);
+    const files::JsonOutcome parsed = files::parseStrictJson(text, kMaxStateNesting);
+    if (!parsed.document)
+        return {std::nullopt, parsed.problem};
+    const json& document = parsed.document->value;
     if (!document.is_object())
         return {std::nullopt, "not a JSON object"};
 

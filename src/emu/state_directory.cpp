@@ -2,7 +2,9 @@
 #include "emu/state_directory.h"
 
 #include "emu/board_state_json.h"
-#include "emu/state_file_io.h"
+#include "files/atomic_write.h"
+#include "files/bounded_read.h"
+#include "files/file_words.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -21,6 +23,9 @@ namespace {
 
 // Beside the state files; read only by a program the lock refuses.
 constexpr const char* kOwnerFile = "owner";
+// Far more than a board's state or an owner line takes.
+constexpr std::size_t kMaxStateFileBytes = 256 * 1024;
+constexpr mode_t kStateFileMode = 0644;
 
 std::string quoted(const std::filesystem::path& path)
 {
@@ -59,20 +64,20 @@ Result<std::shared_ptr<StateDirectory>> StateDirectory::open(const std::filesyst
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return {std::nullopt, "cannot open the virtual boards' state directory " + quoted(dir) + ": " +
-                                  std::strerror(errno)};
+                                  files::reasonText(errno)};
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int lockErrno = errno;
         if (lockErrno == EWOULDBLOCK) {
-            const auto text = readFileAt(fd, kOwnerFile);
+            const files::FileText text = files::readRegularFileAt(fd, kOwnerFile, kMaxStateFileBytes);
             ::close(fd);
-            const auto holder = text.value && *text.value ? parseOwnerLine(**text.value) : std::nullopt;
+            const auto holder = text.text ? parseOwnerLine(*text.text) : std::nullopt;
             return {std::nullopt,
                     "the virtual boards' state directory " + quoted(dir) + " is " + inUseText(holder)};
         }
         ::close(fd);
-        return {std::nullopt, "cannot lock " + quoted(dir) + ": " + std::strerror(lockErrno)};
+        return {std::nullopt, "cannot lock " + quoted(dir) + ": " + files::reasonText(lockErrno)};
     }
-    removeLeftoverTemporaries(fd);
+    files::removeLeftoverTemporaries(fd);
     std::shared_ptr<StateDirectory> directory(new StateDirectory(dir, fd));
     // A directory it cannot write still serves a run that saves nothing.
     if (auto problem = directory->setOwner(owner))
@@ -91,7 +96,8 @@ StateDirectory::~StateDirectory()
 
 std::optional<std::string> StateDirectory::setOwner(const OwnerLine& owner)
 {
-    if (const auto error = writeFileAtomically(m_dirFd, kOwnerFile, formatOwnerLine(owner)))
+    if (const auto error =
+            files::writeFileAtomically(m_dirFd, kOwnerFile, formatOwnerLine(owner), kStateFileMode))
         return "cannot name this program as the holder of " + quoted(m_dir / kOwnerFile) + ": " + *error +
                "; a program it refuses is not told which holds it";
     return std::nullopt;
@@ -99,11 +105,11 @@ std::optional<std::string> StateDirectory::setOwner(const OwnerLine& owner)
 
 Result<std::optional<BoardState>> StateDirectory::load(const std::string& fileName)
 {
-    const auto text = readFileAt(m_dirFd, fileName);
-    if (text.value && !*text.value)
+    const files::FileText text = files::readRegularFileAt(m_dirFd, fileName, kMaxStateFileBytes);
+    if (text.missing)
         return {std::optional<BoardState>{}, {}};
-    const auto parsed = text.value ? boardStateFromJson(**text.value)
-                                   : Result<BoardState>{std::nullopt, "cannot read it: " + text.error};
+    const auto parsed = text.text ? boardStateFromJson(*text.text)
+                                  : Result<BoardState>{std::nullopt, "cannot read it: " + text.problem};
     if (parsed.value)
         return {std::optional<BoardState>{parsed.value}, {}};
 
@@ -125,13 +131,14 @@ std::optional<std::string> StateDirectory::moveAside(const std::string& fileName
     for (int n = 2; existsAt(m_dirFd, asideName); ++n)
         asideName = base + "-" + std::to_string(n);
     if (::renameat(m_dirFd, fileName.c_str(), m_dirFd, asideName.c_str()) != 0)
-        return std::strerror(errno);
+        return files::reasonText(errno);
     return std::nullopt;
 }
 
 void StateDirectory::save(const std::string& fileName, const BoardState& state)
 {
-    if (const auto error = writeFileAtomically(m_dirFd, fileName, boardStateToJson(state))) {
+    if (const auto error =
+            files::writeFileAtomically(m_dirFd, fileName, boardStateToJson(state), kStateFileMode)) {
         if (m_failingSaves.insert(fileName).second)
             report(m_errors, "cannot save virtual board state file " + quoted(m_dir / fileName) + ": " +
                                  *error + "; the board's changes are not kept");

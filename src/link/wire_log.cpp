@@ -6,14 +6,6 @@
 
 namespace pelmora {
 
-std::unique_ptr<WireLog> WireLog::open(const std::string& path, const Clock& clock)
-{
-    auto file = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
-    if (!*file)
-        return nullptr;
-    return std::make_unique<WireLog>(std::move(file), clock);
-}
-
 WireLog::WireLog(std::unique_ptr<std::ostream> out, const Clock& clock)
     : m_out(std::move(out)), m_clock(clock)
 {

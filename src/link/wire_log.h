@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
+#include <ostream>
 #include <span>
 #include <string>
 
@@ -19,8 +19,6 @@ class Clock;
 // board ("#tx") for a link that was never attached.
 class WireLog {
 public:
-    // Null when the file cannot be created.
-    static std::unique_ptr<WireLog> open(const std::string& path, const Clock& clock);
     WireLog(std::unique_ptr<std::ostream> out, const Clock& clock);
 
     void written(const std::string& device, std::span<const std::uint8_t> bytes);

@@ -4,14 +4,12 @@
 #include "emu/sim_options.h"
 #include "emu/state_directory.h"
 #include "emu/virtual_backend.h"
+#include "files/output_file.h"
 #include "hid/hidapi_backend.h"
 #include "link/owner_locks.h"
 #include "link/wire_log.h"
 #include "stream_sinks.h"
 #include "virtual_video_skews.h"
-
-#include <cerrno>
-#include <cstring>
 
 namespace pelmora {
 
@@ -106,13 +104,10 @@ OpenedSession openSession(const SessionOptions& options, const std::string& prog
     }
 
     if (options.wireLog) {
-        errno = 0;
-        session->m_wireLog = WireLog::open(*options.wireLog, clock);
-        if (!session->m_wireLog)
-            return {nullptr,
-                    "cannot write the wire log " + *options.wireLog + ": " +
-                        (errno != 0 ? std::strerror(errno) : "the file cannot be created"),
-                    false};
+        files::OutputFile::Opened file = files::OutputFile::open(*options.wireLog, files::Existing::Replace);
+        if (!file.file)
+            return {nullptr, "cannot write the wire log " + *options.wireLog + ": " + file.problem, false};
+        session->m_wireLog = std::make_unique<WireLog>(std::move(file.file), clock);
     }
 
     if (options.trace)

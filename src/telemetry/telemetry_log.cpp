@@ -3,40 +3,35 @@
 
 #include "link/sinks.h"
 
+#include "files/file_words.h"
+
 #include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <system_error>
 
 namespace pelmora {
 namespace {
 
 // What the system said about the last failure, if it said anything.
-std::string reason(int error)
+std::string reason(const std::string& text)
 {
-    return error != 0 ? " (" + std::string(std::strerror(error)) + ")" : std::string();
-}
-
-bool hasContent(const std::filesystem::path& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) > 0 &&
-           !error;
+    return text.empty() ? std::string() : " (" + text + ")";
 }
 
 } // namespace
 
 std::unique_ptr<TelemetryLog> TelemetryLog::openFile(const std::filesystem::path& path, MessageSink& messages)
 {
-    const bool header = !hasContent(path);
-    errno = 0;
-    auto file = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::app);
-    if (!*file) {
-        messages.show("Telemetry log " + path.string() + ": cannot open it for writing" + reason(errno) +
-                      "; not logging");
+    files::OutputFile::Opened opened = files::OutputFile::open(path, files::Existing::Append);
+    if (!opened.file) {
+        messages.show("Telemetry log " + path.string() + ": cannot open it for writing" +
+                      reason(opened.problem) + "; not logging");
         return nullptr;
     }
-    return std::unique_ptr<TelemetryLog>(new TelemetryLog(std::move(file), path.string(), messages, header));
+    const bool header = !opened.file->hadContent();
+    // What a full disk or a stopped machine cut short stays as it is; the log goes on below it.
+    if (opened.file->endsMidLine())
+        *opened.file << '\n';
+    return std::unique_ptr<TelemetryLog>(
+        new TelemetryLog(std::move(opened.file), path.string(), messages, header));
 }
 
 TelemetryLog::TelemetryLog(std::ostream& out, std::string name, MessageSink& messages,
@@ -47,7 +42,7 @@ TelemetryLog::TelemetryLog(std::ostream& out, std::string name, MessageSink& mes
         writeLine(*header);
 }
 
-TelemetryLog::TelemetryLog(std::unique_ptr<std::ostream> file, std::string name, MessageSink& messages,
+TelemetryLog::TelemetryLog(std::unique_ptr<files::OutputFile> file, std::string name, MessageSink& messages,
                            bool header)
     : m_file(std::move(file)), m_out(*m_file), m_name(std::move(name)), m_messages(messages)
 {
@@ -70,8 +65,12 @@ bool TelemetryLog::writeLine(const std::string& line)
     m_out << line << '\n' << std::flush;
     if (m_out)
         return true;
+    const int streamErrno = errno;
     m_stopped = true;
-    m_messages.show("Telemetry log " + m_name + ": writing failed" + reason(errno) + "; logging stopped");
+    const std::string why = m_file             ? m_file->failure()
+                            : streamErrno != 0 ? files::reasonText(streamErrno)
+                                               : "";
+    m_messages.show("Telemetry log " + m_name + ": writing failed" + reason(why) + "; logging stopped");
     return false;
 }
 

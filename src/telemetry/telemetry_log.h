@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "files/output_file.h"
 #include "telemetry/telemetry_csv.h"
 
 #include <filesystem>
@@ -20,8 +21,9 @@ class MessageSink;
 class TelemetryLog {
 public:
     // Appends to the file, so an earlier log is never overwritten; a new or
-    // empty file gets the header first. Null, with the problem reported, when
-    // the file cannot be opened.
+    // empty file gets the header first, and a last line cut short is left as
+    // it is, with the log going on below it. Only a regular file is written.
+    // Null, with the problem reported, when the file cannot be opened.
     [[nodiscard]] static std::unique_ptr<TelemetryLog> openFile(const std::filesystem::path& path,
                                                                 MessageSink& messages);
 
@@ -40,9 +42,10 @@ public:
     [[nodiscard]] const std::string& name() const { return m_name; }
 
 private:
-    TelemetryLog(std::unique_ptr<std::ostream> file, std::string name, MessageSink& messages, bool header);
+    TelemetryLog(std::unique_ptr<files::OutputFile> file, std::string name, MessageSink& messages,
+                 bool header);
 
-    std::unique_ptr<std::ostream> m_file;
+    std::unique_ptr<files::OutputFile> m_file;
     std::ostream& m_out;
     std::string m_name;
     MessageSink& m_messages;

@@ -132,7 +132,8 @@ TEST_F(ProfileMenus, TheFileDialogsRememberTheLastFolder)
     EXPECT_EQ(b->files.asked()[0], (AskedFile{FileAction::Save, "Save Profile", QDir::homePath()}));
     EXPECT_EQ(b->files.asked()[1], (AskedFile{FileAction::Open, "Load Profile",
                                               QString::fromStdString((folder / "bench").string())}));
-    EXPECT_EQ(lastMessage(), "The profile was not loaded: cannot read " + file("missing.json"));
+    EXPECT_EQ(lastMessage(), "The profile was not loaded: cannot read " + file("missing.json") +
+                                 ": no such file or directory");
     EXPECT_TRUE(std::filesystem::exists(folder / "settings" / "pelmora" / "pelmora.conf"));
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "file_size_limit.h"
 #include "panel_bench.h"
 #include "plot/live_plot_window.h"
 #include "plot/strip_chart.h"
@@ -145,12 +146,17 @@ TEST_F(Telemetry, TheLogHoldsEveryRecordThePollReadAsItCrossedTheWire)
 
 TEST_F(Telemetry, AFullDiskIsReportedOnceAndThePollGoesOn)
 {
-    ASSERT_TRUE(b.dlg->startTelemetryLog("/dev/full"));
-    const auto records = tick(3);
+    ASSERT_TRUE(b.dlg->startTelemetryLog(dir / "full.csv"));
+    std::vector<WireRecord> records;
+    {
+        const FileSizeLimit full(csvHeader().size() + 1);
+        records = tick(3);
+    }
     EXPECT_EQ(records.size(), 6U);
     ASSERT_EQ(b.prompter.asked().size(), 1U);
     EXPECT_EQ(b.prompter.asked()[0].text.toStdString(),
-              "Telemetry log /dev/full: writing failed (No space left on device); logging stopped");
+              "Telemetry log " + (dir / "full.csv").string() +
+                  ": writing failed (file too large); logging stopped");
     EXPECT_FALSE(b.dlg->telemetryLogging());
     EXPECT_EQ(b.rx().control<QLabel>(kRxBandText)->text().toInt(), synthBandOf(records[4].record))
         << "the panels still get the records";

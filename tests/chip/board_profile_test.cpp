@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <unistd.h>
 
 namespace pelmora {
 namespace {
 
+using namespace std::string_literals;
 using nlohmann::json;
 
 // Normal-operation rows with the spare bits of row 9 set, as the generation
@@ -91,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"FieldAsText", [](json& d) { d["fields"]["ifAtten"] = "3"; },
                               "field ifAtten: \"3\" is not a whole number"},
                       Refusal{"FieldMissing", [](json& d) { d["fields"].erase("synthBand"); },
-                              "field synthBand is missing"},
+                              "field synthBand is missing (0 to 7)"},
                       Refusal{"UnknownField", [](json& d) { d["fields"]["volume"] = 1; },
                               "\"volume\" is not a field of the receiver chip"},
                       Refusal{"FieldDisagreesWithRows", [](json& d) { d["fields"]["ifAtten"] = 3; },
@@ -110,10 +112,52 @@ INSTANTIATE_TEST_SUITE_P(
                               "\"serial\" must be the serial number as text"}),
     test::CaseName{});
 
+// Numbers and keys as a person or another program may write them, checked on
+// the text itself: the messages quote them as written.
+TEST(BoardProfile, WordsEachValueAsTheFileWroteIt)
+{
+    const std::string text = boardProfileText(rxProfile());
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string spoiled = text;
+        const std::size_t at = spoiled.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return spoiled.replace(at, from.size(), to);
+    };
+    const struct {
+        std::string from, to, problem;
+    } cases[] = {
+        {"\"autoBand\": 0", "\"autoBand\": 1.0",
+         "autoBand = 1.0 is a number with a fraction, not a whole number (0 or 1)"},
+        {"\"autoBand\": 0", "\"autoBand\": 1e29", "autoBand = 1e29 is too large (0 or 1)"},
+        {",\n  \"autoBand\": 0", "", "autoBand is missing (0 or 1)"},
+        {"\"autoBand\": 0", "\"autoBand\": -1", "autoBand = -1 is out of range (0 or 1)"},
+        {"\"ifAtten\": 0", "\"ifAtten\": 3.0",
+         "field ifAtten = 3.0 is a number with a fraction, not a whole number (0 to 15)"},
+        {"\"ifAtten\": 0", "\"ifAtten\": 100000000000000000000000",
+         "field ifAtten = 100000000000000000000000 is too large (0 to 15)"},
+        {"\"board\": \"rx\"", "\"board\": \"tx\", \"board\": \"rx\"",
+         "not a Pelmora profile: the key \"board\" is given twice in one object"},
+        {"\n}\n", "\n}\n\0xyz"s,
+         "not a Pelmora profile: it is not JSON: a NUL byte at line " +
+             std::to_string(std::ranges::count(text, '\n') + 1) + ", column 1"},
+    };
+    for (const auto& refused : cases) {
+        SCOPED_TRACE(refused.to);
+        const ProfileOutcome<BoardProfile> read =
+            parseBoardProfile(replaced(refused.from, refused.to), eCT_RX);
+        EXPECT_FALSE(read.profile);
+        EXPECT_EQ(read.problem, refused.problem);
+    }
+    const ProfileOutcome<BoardProfile> negativeZero =
+        parseBoardProfile(replaced("\"ifAtten\": 0", "\"ifAtten\": -0"), eCT_RX);
+    ASSERT_TRUE(negativeZero.profile) << negativeZero.problem;
+    EXPECT_EQ(*negativeZero.profile, rxProfile());
+}
+
 TEST(BoardProfile, RefusesWhatIsNoJsonProfile)
 {
     EXPECT_EQ(parseBoardProfile("{\"format\": ", eCT_TX).problem,
-              "not a Pelmora profile: the file is not JSON");
+              "not a Pelmora profile: it is not JSON (line 1, column 12)");
     EXPECT_EQ(parseBoardProfile("[1, 2]", eCT_TX).problem,
               "not a Pelmora profile: it has no \"format\": \"pelmora-profile\"");
 }
@@ -139,12 +183,12 @@ TEST(ProfileFile, ReplacesAnEarlierProfileWholeOrNotAtAll)
     ASSERT_EQ(writeProfileFile(file, "first"), "");
     ASSERT_EQ(writeProfileFile(file, "second"), "");
     EXPECT_EQ(readProfileFile(file).profile, "second");
-    EXPECT_FALSE(std::filesystem::exists(folder / "rx.json.partial"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no temporary is left";
 
     EXPECT_EQ(writeProfileFile(folder / "missing" / "rx.json", "x"),
-              "cannot write " + (folder / "missing" / "rx.json").string());
+              "cannot write " + (folder / "missing" / "rx.json").string() + ": no such file or directory");
     EXPECT_EQ(readProfileFile(folder / "none.json").problem,
-              "cannot read " + (folder / "none.json").string());
+              "cannot read " + (folder / "none.json").string() + ": no such file or directory");
     std::filesystem::remove_all(folder);
 }
 

@@ -248,8 +248,8 @@ TEST_F(CliRun, AnUnwritableWireLogIsNamedWithTheReason)
     std::filesystem::create_directory(wireLog);
     const CliOutcome outcome = simulated({"rows", "rx"});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err,
-              "pelmora-cli: cannot write the wire log " + wireLog.string() + ": Is a directory\n");
+    EXPECT_EQ(outcome.err, "pelmora-cli: cannot write the wire log " + wireLog.string() +
+                               ": it is a directory, not a regular file\n");
 }
 
 } // namespace

@@ -1,40 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "cli/cli_app.h"
 #include "cli_run.h"
+#include "file_size_limit.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
 
-#include <sys/resource.h>
-
 namespace pelmora::test {
 namespace {
-
-// As a full disk does, even for root: no file may grow past a few bytes.
-class FileSizeLimit {
-public:
-    FileSizeLimit()
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = m_saved;
-        tiny.rlim_cur = 16;
-        ::setrlimit(RLIMIT_FSIZE, &tiny);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
 
 TEST_F(CliRun, SaveThatFailsIsAnErrorAndTheOldStateStays)
 {
@@ -48,12 +22,12 @@ TEST_F(CliRun, SaveThatFailsIsAnErrorAndTheOldStateStays)
 
     CliOutcome failed;
     {
-        FileSizeLimit full;
+        const FileSizeLimit full(16); // as a full disk does, even for root
         failed = runCli(clock, with({"write", "rx", "01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f"}));
     }
     EXPECT_EQ(failed.status, 1);
     EXPECT_NE(failed.err.find("pelmora-cli: cannot save virtual board state file '" +
-                              (stateDir / "board-0-rx.json").string() + "': File too large"),
+                              (stateDir / "board-0-rx.json").string() + "': file too large"),
               std::string::npos)
         << failed.err;
     EXPECT_EQ(runCli(clock, with({"rows", "rx"})).out, before.out) << "the last saved state is whole";

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "telemetry/telemetry_log.h"
 
+#include "file_size_limit.h"
 #include "session_fixture.h"
+#include "special_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -60,26 +62,47 @@ TEST_F(TelemetryLogFile, AnEarlierLogIsAppendedToNotOverwritten)
               csvHeader() + "\nearlier line\n" + csvLine(sampleOf(0, eCT_TX, kRecord)) + "\n");
 }
 
-TEST_F(TelemetryLogFile, AFileThatCannotBeOpenedIsReportedAndNothingIsLogged)
+TEST_F(TelemetryLogFile, ALastLineCutShortStaysAndTheLogGoesOnBelowIt)
 {
-    EXPECT_FALSE(TelemetryLog::openFile(dir / "missing" / "log.csv", messages));
-    ASSERT_EQ(messages.shown.size(), 1U);
-    EXPECT_EQ(messages.shown[0], "Telemetry log " + (dir / "missing" / "log.csv").string() +
-                                     ": cannot open it for writing (No such file or directory); not logging");
+    const fs::path path = dir / "cut.csv";
+    std::ofstream(path) << csvHeader() << "\n" << csvLine(sampleOf(0, eCT_TX, kRecord)).substr(0, 20);
+    auto log = TelemetryLog::openFile(path, messages);
+    ASSERT_TRUE(log);
+    log->write(sampleOf(200, eCT_RX, kRecord));
+    EXPECT_EQ(contents(path), csvHeader() + "\n" + csvLine(sampleOf(0, eCT_TX, kRecord)).substr(0, 20) +
+                                  "\n" + csvLine(sampleOf(200, eCT_RX, kRecord)) + "\n");
+}
+
+TEST_F(TelemetryLogFile, WhatCannotBeOpenedIsReportedByItsReasonAndNothingIsLogged)
+{
+    const SpecialPaths special;
+    for (const SpecialPath& path : special.unwritable()) {
+        SCOPED_TRACE(path.name);
+        messages.shown.clear();
+        EXPECT_FALSE(TelemetryLog::openFile(path.path, messages));
+        ASSERT_EQ(messages.shown.size(), 1U);
+        EXPECT_EQ(messages.shown[0], "Telemetry log " + path.path.string() +
+                                         ": cannot open it for writing (" + path.reason + "); not logging");
+    }
+    messages.shown.clear();
+    EXPECT_FALSE(TelemetryLog::openFile("/dev/full", messages));
+    EXPECT_EQ(messages.shown,
+              std::vector<std::string>{"Telemetry log /dev/full: cannot open it for writing (it is a "
+                                       "character device, not a regular file); not logging"});
 }
 
 TEST_F(TelemetryLogFile, AFullDiskIsReportedOnceAndTheLogStops)
 {
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full here";
-    auto log = TelemetryLog::openFile("/dev/full", messages);
+    auto log = TelemetryLog::openFile(dir / "full.csv", messages);
     ASSERT_TRUE(log);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_FALSE(log->write(sampleOf(i, eCT_RX, kRecord)));
+    {
+        const FileSizeLimit full(csvHeader().size() + 1);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_FALSE(log->write(sampleOf(i, eCT_RX, kRecord)));
+    }
     EXPECT_TRUE(log->stopped());
-    EXPECT_EQ(messages.shown,
-              std::vector<std::string>{"Telemetry log /dev/full: writing failed (No space left on device); "
-                                       "logging stopped"});
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Telemetry log " + (dir / "full.csv").string() +
+                                                       ": writing failed (file too large); logging stopped"});
 }
 
 TEST(TelemetryLogStream, WritesTheHeaderFirstToAStream)

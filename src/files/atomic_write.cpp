@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: MIT
-#include "emu/state_file_io.h"
+#include "files/atomic_write.h"
+
+#include "files/file_words.h"
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-namespace pelmora::emu {
-
+namespace pelmora::files {
 namespace {
 
 // Planted or left-over names are passed over, a bounded number of times.
@@ -40,60 +41,71 @@ bool writeAll(int fd, const std::string& contents)
     return true;
 }
 
-} // namespace
+// The existing target's permissions to keep; nothing for a new target; the
+// reason when it is something a save must not replace.
+struct Target {
+    std::optional<struct stat> kept;
+    std::optional<std::string> refusal;
+};
 
-Result<std::optional<std::string>> readFileAt(int dirFd, const std::string& name)
+Target lookAtTarget(int dirFd, const std::string& name)
 {
-    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT)
-        return {std::optional<std::string>{}, {}};
-    if (fd < 0)
-        return {std::nullopt, std::strerror(errno)};
-
-    std::string contents;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int readErrno = errno;
-            ::close(fd);
-            return {std::nullopt, std::strerror(readErrno)};
-        }
-        if (n == 0)
-            break;
-        contents.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return {std::optional<std::string>{std::move(contents)}, {}};
+    struct stat info {};
+    if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return {std::nullopt, errno == ENOENT ? std::nullopt : std::optional(reasonText(errno))};
+    if (!S_ISREG(info.st_mode))
+        return {std::nullopt, notRegularText(info.st_mode)};
+    return {info, std::nullopt};
 }
 
+} // namespace
+
 std::optional<std::string> writeFileAtomically(int dirFd, const std::string& name,
-                                               const std::string& contents)
+                                               const std::string& contents, mode_t newMode)
 {
+    const Target target = lookAtTarget(dirFd, name);
+    if (target.refusal)
+        return target.refusal;
+
     std::string temp;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < kTemporaryNameTries; ++attempt) {
         temp = temporaryName(name);
-        fd = ::openat(dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        fd = ::openat(dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, newMode);
         if (fd < 0 && errno != EEXIST)
-            return std::strerror(errno);
+            return reasonText(errno);
     }
     if (fd < 0)
-        return std::strerror(EEXIST);
+        return reasonText(EEXIST);
 
-    const bool written = writeAll(fd, contents) && ::fsync(fd) == 0;
+    if (target.kept && (target.kept->st_uid != ::geteuid() || target.kept->st_gid != ::getegid()))
+        (void)::fchown(fd, target.kept->st_uid,
+                       target.kept->st_gid); // only an administrator may; else it is ours
+    const bool written = (!target.kept || ::fchmod(fd, target.kept->st_mode & 07777) == 0) &&
+                         writeAll(fd, contents) && ::fsync(fd) == 0;
     const int writeErrno = errno;
     const bool closed = ::close(fd) == 0; // NFS and the like report a full disk here
     const int closeErrno = errno;
     if (!written || !closed || ::renameat(dirFd, temp.c_str(), dirFd, name.c_str()) != 0) {
         const int error = !written ? writeErrno : !closed ? closeErrno : errno;
         ::unlinkat(dirFd, temp.c_str(), 0);
-        return std::strerror(error);
+        return reasonText(error);
     }
     ::fsync(dirFd); // makes the rename itself durable
     return std::nullopt;
+}
+
+std::optional<std::string> writeFileAtomically(const std::filesystem::path& file, const std::string& contents)
+{
+    if (!file.has_filename())
+        return "it names a directory, not a file";
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return reasonText(errno);
+    auto problem = writeFileAtomically(dirFd, file.filename().string(), contents);
+    ::close(dirFd);
+    return problem;
 }
 
 void removeLeftoverTemporaries(int dirFd)
@@ -117,4 +129,4 @@ void removeLeftoverTemporaries(int dirFd)
         ::unlinkat(dirFd, name.c_str(), 0); // a symlink goes, not what it points to
 }
 
-} // namespace pelmora::emu
+} // namespace pelmora::files

@@ -7,8 +7,10 @@
 #include "session/stream_sinks.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iomanip>
 #include <sstream>
+#include <system_error>
 
 namespace pelmora::cli {
 namespace {
@@ -120,12 +122,15 @@ CommandOutput runProfile(CommandRun& run)
 std::string prepareDiff(CommandArgs& args, const std::vector<std::string>& words)
 {
     const std::string word = words.empty() ? std::string() : words.front();
+    // A word that looks like a file is read, so that what is wrong with it has its reason.
+    const bool looksLikeFile = word.find_first_of("/.") != std::string::npos;
     if (word.empty()) {
         args.reference = factoryReference(args.chip);
     } else if (word == "gen2" || word == "gen3") {
         args.reference =
             generationReference(args.chip, word == "gen2" ? BoardGeneration::Gen2 : BoardGeneration::Gen3);
-    } else if (!std::filesystem::exists(word)) {
+    } else if (std::error_code unknown;
+               !looksLikeFile && !std::filesystem::exists(word, unknown) && !unknown) {
         return "'" + word + "' is neither gen2, gen3 nor a profile file";
     } else {
         const ProfileOutcome<std::string> text = readProfileFile(word);

@@ -128,7 +128,7 @@ void CPelmoraDlg::InitSession()
 
 void CPelmoraDlg::installProfileMenus()
 {
-    m_profiles = std::make_unique<ProfileFiles>(m_env.files ? *m_env.files : m_qtFiles, m_env.prompter);
+    m_profiles = std::make_unique<ProfileFiles>(m_env.files ? *m_env.files : m_qtFiles, m_messages);
     installPanelMenu(*m_pRxCtrlDlg, *m_profiles);
     installPanelMenu(*m_pTxCtrlDlg, *m_profiles);
     m_kitProfileMenu = std::make_unique<KitProfileMenu>(*m_pRxCtrlDlg, *m_pTxCtrlDlg, *m_profiles, this);

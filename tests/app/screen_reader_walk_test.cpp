@@ -119,7 +119,7 @@ TEST_F(ScreenReader, ReadsEveryValueAndOperatesEveryControlOfEveryWindow)
     AdvancedVideo video(api, b.prompter, nullptr);
     video.OnInitDialog();
     CAboutDlg about("Pelmora Version 1.92.0.0", "RX10231", "TX20462", nullptr);
-    ProfileFiles profiles(b.files, b.prompter);
+    ProfileFiles profiles(b.files, b.bench->messages);
     BoardProfile changed = b.rx().profile();
     changed.rows[5] = 0xF0; // IF Atten 15: the table has a row to read
     RegisterDiffDlg diff(changed, profiles, nullptr);

@@ -148,8 +148,9 @@ TEST_F(Telemetry, AFullDiskIsReportedOnceAndThePollGoesOn)
     ASSERT_TRUE(b.dlg->startTelemetryLog("/dev/full"));
     const auto records = tick(3);
     EXPECT_EQ(records.size(), 6U);
-    ASSERT_EQ(b.prompter.asked().size(), 1U);
-    EXPECT_EQ(b.prompter.asked()[0].text.toStdString(),
+    EXPECT_TRUE(b.prompter.asked().empty());
+    ASSERT_EQ(b.dlg->statusLine().messages().size(), 1U);
+    EXPECT_EQ(b.dlg->statusLine().messages()[0].text.toStdString(),
               "Telemetry log /dev/full: writing failed (No space left on device); logging stopped");
     EXPECT_FALSE(b.dlg->telemetryLogging());
     EXPECT_EQ(b.rx().control<QLabel>(kRxBandText)->text().toInt(), synthBandOf(records[4].record))

@@ -37,28 +37,45 @@ constexpr int kWidth = 146;
 constexpr int kHeight = 105; // with a line below the board news for the Sync lock check
 constexpr int kNoteHeight = 96;
 constexpr int kRemoteHeight = 28; // the remote-control lines, while the port is served
+constexpr int kStatusHeight = 30; // the status line and its buttons, while it shows a message
+
+// The status line's controls, below whatever lines end at `top`.
+std::array<ControlSpec, 3> statusControls(int top)
+{
+    using K = ControlKind;
+    return {{
+        {CPelmoraDlg::kStatusLine, K::StaticText, "", 7, top, kWidth - 14, 10,
+         ControlFlag::Hidden | ControlFlag::EndEllipsis, 0, "Latest message"},
+        {CPelmoraDlg::kStatusDetails, K::PushButton, "Details...", 35, top + 12, 50, 14, ControlFlag::Hidden},
+        {CPelmoraDlg::kStatusDismiss, K::PushButton, "Dismiss", 89, top + 12, 50, 14, ControlFlag::Hidden},
+    }};
+}
 
 DialogTemplate mainTemplate()
 {
     using K = ControlKind;
-    return {102,
-            "Morvane Controls",
-            kWidth,
-            kHeight,
-            true,
-            true,
-            true,
-            {
-                {TemplateDialog::kCommandOk, K::DefaultPushButton, "Exit", 89, 7, 50, 16},
-                {CPelmoraDlg::kLaunchRx, K::PushButton, "Launch Rx Controls", 25, 38, 93, 14},
-                {CPelmoraDlg::kLaunchTx, K::PushButton, "Launch Tx Controls", 26, 57, 93, 14},
-                {CPelmoraDlg::kBoardNews, K::StaticText, "", 7, 74, 132, 17},
-                {CPelmoraDlg::kSyncResult, K::StaticText, "", 7, 93, 132, 10, ControlFlag::AlignCenter},
-                {CPelmoraDlg::kRemoteStatus, K::StaticText, "", 7, kHeight - 2, kWidth - 14, kRemoteHeight,
-                 ControlFlag::Hidden},
-                {CPelmoraDlg::kDiscoveryNote, K::StaticText, "", 7, kHeight, kWidth - 14, kNoteHeight - 7,
-                 ControlFlag::Hidden},
-            }};
+    DialogTemplate main{
+        102,
+        "Morvane Controls",
+        kWidth,
+        kHeight,
+        true,
+        true,
+        true,
+        {
+            {TemplateDialog::kCommandOk, K::DefaultPushButton, "Exit", 89, 7, 50, 16},
+            {CPelmoraDlg::kLaunchRx, K::PushButton, "Launch Rx Controls", 25, 38, 93, 14},
+            {CPelmoraDlg::kLaunchTx, K::PushButton, "Launch Tx Controls", 26, 57, 93, 14},
+            {CPelmoraDlg::kBoardNews, K::StaticText, "", 7, 74, 132, 17},
+            {CPelmoraDlg::kSyncResult, K::StaticText, "", 7, 93, 132, 10, ControlFlag::AlignCenter},
+            {CPelmoraDlg::kRemoteStatus, K::StaticText, "", 7, kHeight - 2, kWidth - 14, kRemoteHeight,
+             ControlFlag::Hidden},
+            {CPelmoraDlg::kDiscoveryNote, K::StaticText, "", 7, kHeight, kWidth - 14, kNoteHeight - 7,
+             ControlFlag::Hidden},
+        }};
+    for (const ControlSpec& status : statusControls(kHeight))
+        main.controls.push_back(status);
+    return main;
 }
 
 std::string joinedLines(const std::vector<std::string>& lines)
@@ -74,9 +91,11 @@ std::string joinedLines(const std::vector<std::string>& lines)
 CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
     : TemplateDialog(mainTemplate(), parent), m_env(env), m_videoApi(env.videoSkews),
       m_messages(env.prompter, this), m_routedMessages(m_messages),
-      m_session(env.backend, LinkContext{env.clock, m_routedMessages, env.traces, env.wireLog, env.ownerLocks},
+      m_statusLine(env.clock, env.clockEpochUnixMs, [this](const QString& latest) { showStatus(latest); }),
+      m_session(env.backend,
+                LinkContext{env.clock, m_routedMessages, env.traces, env.wireLog, env.ownerLocks},
                 env.vendorId),
-      m_telemetry(env.clock, env.clockEpochUnixMs, m_messages,
+      m_telemetry(env.clock, env.clockEpochUnixMs, m_statusLine,
                   [this](const QString& text) { control<QLabel>(kSyncResult)->setText(text); })
 {
     m_session.setChoice(env.choice);
@@ -128,7 +147,7 @@ void CPelmoraDlg::InitSession()
 
 void CPelmoraDlg::installProfileMenus()
 {
-    m_profiles = std::make_unique<ProfileFiles>(m_env.files ? *m_env.files : m_qtFiles, m_env.prompter);
+    m_profiles = std::make_unique<ProfileFiles>(m_env.files ? *m_env.files : m_qtFiles, m_statusLine);
     installPanelMenu(*m_pRxCtrlDlg, *m_profiles);
     installPanelMenu(*m_pTxCtrlDlg, *m_profiles);
     m_kitProfileMenu = std::make_unique<KitProfileMenu>(*m_pRxCtrlDlg, *m_pTxCtrlDlg, *m_profiles, this);
@@ -162,11 +181,13 @@ void CPelmoraDlg::showMonitor()
 void CPelmoraDlg::OnInitDialog()
 {
     InitSession();
-    // The window's full height decides where the panels go.
+    // The window's full height decides where the panels go, with room for the
+    // status line: a message that comes later never grows the window over them.
     control<QLabel>(kRemoteStatus)->setVisible(m_env.remote.has_value());
-    layOutNotes();
+    layOutNotes(true);
     const std::array<PlacedWindow, 3> windows = placedWindows();
     placeWindows(m_env.settings, windows[0], std::span(windows).subspan(1));
+    layOutNotes();
     m_strVersion = QString::fromLatin1(kPelmoraVersion);
     QList<QWidget*> started;
     for (const ChipType chip : {eCT_RX, eCT_TX}) {
@@ -241,13 +262,31 @@ void CPelmoraDlg::showDiscoveryNote()
     }
 }
 
-void CPelmoraDlg::layOutNotes()
+void CPelmoraDlg::layOutNotes(bool statusRoom)
 {
     const int remote = control<QLabel>(kRemoteStatus)->isHidden() ? 0 : kRemoteHeight;
-    const bool note = !control<QLabel>(kDiscoveryNote)->isHidden();
+    const int note = control<QLabel>(kDiscoveryNote)->isHidden() ? 0 : kNoteHeight;
     control<QLabel>(kDiscoveryNote)
         ->setGeometry(dialogUnitsToPixels(QRect(7, kHeight + remote, kWidth - 14, kNoteHeight - 7)));
-    setContentSize(QSize(kWidth, kHeight + remote + (note ? kNoteHeight : 0)));
+    const int statusTop = kHeight + remote + note;
+    for (const ControlSpec& status : statusControls(statusTop))
+        widget(status.id)->setGeometry(dialogUnitsToPixels(status.rect()));
+    const int status = statusRoom || !control<QLabel>(kStatusLine)->isHidden() ? kStatusHeight : 0;
+    setContentSize(QSize(kWidth, statusTop + status));
+}
+
+// Shown with its buttons while it has a message; the window grows by them.
+void CPelmoraDlg::showStatus(const QString& latest)
+{
+    auto* line = control<QLabel>(kStatusLine);
+    if (line->text() != latest)
+        line->setText(latest);
+    const bool shown = !latest.isEmpty();
+    if (line->isHidden() == shown) {
+        for (const int id : {kStatusLine, kStatusDetails, kStatusDismiss})
+            widget(id)->setVisible(shown);
+        layOutNotes();
+    }
 }
 
 // Served from the start, before any message box: a script can reach the kit
@@ -258,13 +297,13 @@ void CPelmoraDlg::startRemotePort()
         return;
     m_remoteKit =
         std::make_unique<AppRemoteKit>(m_session, m_routedMessages, *this, m_telemetry, m_env.clock);
-    m_remotePort =
-        std::make_unique<RemotePort>(*m_remoteKit, remote::EngineInfo{kPelmoraVersion}, *m_env.remote);
+    m_remotePort = std::make_unique<RemotePort>(*m_remoteKit, remote::EngineInfo{kPelmoraVersion},
+                                                *m_env.remote, m_statusLine);
     connect(m_remotePort.get(), &RemotePort::clientsChanged, this, &CPelmoraDlg::showRemoteStatus);
     if (const QString problem = m_remotePort->listen(); !problem.isEmpty()) {
         m_remotePort.reset();
-        control<QLabel>(kRemoteStatus)->setText(QStringLiteral("Remote control off: %1").arg(problem));
-        m_messages.show("Remote control: " + problem.toStdString());
+        control<QLabel>(kRemoteStatus)->setText(QStringLiteral("Remote control off"));
+        m_statusLine.show("Remote control: " + problem.toStdString());
         return;
     }
     if (m_env.remoteServed)
@@ -360,6 +399,12 @@ void CPelmoraDlg::onCommand(int id)
     }
     case kAboutCommand:
         showAbout();
+        break;
+    case kStatusDetails:
+        m_statusLine.showDetails(this);
+        break;
+    case kStatusDismiss:
+        m_statusLine.dismiss();
         break;
     default:
         TemplateDialog::onCommand(id); // "Exit" is the OK button: it ends the window

@@ -6,6 +6,7 @@
 #include "panel_route.h"
 #include "prompter_message_sink.h"
 #include "remote/access_policy.h"
+#include "status_line.h"
 #include "telemetry_hub.h"
 #include "ui/qt_file_chooser.h"
 #include "ui/template_dialog.h"
@@ -89,6 +90,10 @@ public:
     static constexpr int kSyncResult = 1079;
     // The static text that tells where remote control listens and who is connected.
     static constexpr int kRemoteStatus = 1080;
+    // The status line: the latest of our own failures, their list, and the line's dismissal.
+    static constexpr int kStatusLine = 1081;
+    static constexpr int kStatusDetails = 1082;
+    static constexpr int kStatusDismiss = 1083;
 
     explicit CPelmoraDlg(const Environment& env, QWidget* parent = nullptr);
     ~CPelmoraDlg() override;
@@ -137,6 +142,8 @@ public:
     // The remote-control port; null unless --remote asked for it and it listens.
     [[nodiscard]] RemotePort* remotePort() { return m_remotePort.get(); }
     [[nodiscard]] AppRemoteKit* remoteKit() { return m_remoteKit.get(); }
+    // Where the telemetry log, the remote port and profile files report.
+    [[nodiscard]] StatusLine& statusLine() { return m_statusLine; }
 
     QString m_strVersion;
     RxCtrlDlg* m_pRxCtrlDlg = nullptr;
@@ -160,8 +167,10 @@ private:
     void offerEngineeringControls();
     [[nodiscard]] std::string discoveryFindingsText() const;
     void showDiscoveryNote();
-    // The window's height with the lines shown below the board news.
-    void layOutNotes();
+    // The window's height with the lines shown below the board news; with
+    // `statusRoom`, as tall as with the status line shown.
+    void layOutNotes(bool statusRoom = false);
+    void showStatus(const QString& latest);
     void startRemotePort();
     void showRemoteStatus();
     void installProfileMenus();
@@ -175,6 +184,7 @@ private:
     PrompterMessageSink m_messages;
     // Remote commands' failures go to their client, not into a box.
     RoutedMessageSink m_routedMessages;
+    StatusLine m_statusLine;
     ControllerSession m_session;
     TelemetryHub m_telemetry; // the routes hand it records: made before them, gone after them
     std::unique_ptr<PanelRoute> m_rxRoute;

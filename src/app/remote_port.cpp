@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "app/remote_port.h"
 
+#include "link/sinks.h"
 #include "remote/remote_connection.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>
-
-#include <iostream>
 
 namespace pelmora {
 
@@ -33,9 +32,9 @@ struct RemotePort::Client {
 };
 
 RemotePort::RemotePort(remote::RemoteKit& kit, remote::EngineInfo info, remote::RemotePortSettings settings,
-                       QObject* parent)
+                       MessageSink& messages, QObject* parent)
     : QObject(parent), m_kit(kit), m_info(std::move(info)), m_settings(std::move(settings)),
-      m_policy(m_settings.allowed, m_settings.maxClients)
+      m_policy(m_settings.allowed, m_settings.maxClients), m_messages(messages)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &RemotePort::accept);
 }
@@ -79,7 +78,7 @@ void RemotePort::accept()
         QString host = socket->peerAddress().toString();
         const std::string refusal = m_policy.refusal(host.toStdString(), m_clients.size());
         if (!refusal.empty()) {
-            std::cerr << "pelmora: remote client " << peer.toStdString() << " refused: " << refusal << '\n';
+            m_messages.show("Remote control: refused a client from " + peer.toStdString() + ": " + refusal);
             socket->abort();
             socket->deleteLater();
             continue;

@@ -15,13 +15,16 @@ class QTcpSocket;
 
 namespace pelmora {
 
+class MessageSink;
+
 namespace remote {
 class RemoteConnection;
 class RemoteKit;
 } // namespace remote
 
 // The remote-control port served from the program's event loop: SCPI over
-// TCP, one command engine per client, all of them on the window's kit.
+// TCP, one command engine per client, all of them on the window's kit. A
+// client refused is told to `messages`.
 class RemotePort final : public QObject {
     Q_OBJECT
 
@@ -30,7 +33,7 @@ public:
     static constexpr qint64 kMaxUnsentBytes = 1 << 20;
 
     RemotePort(remote::RemoteKit& kit, remote::EngineInfo info, remote::RemotePortSettings settings,
-               QObject* parent = nullptr);
+               MessageSink& messages, QObject* parent = nullptr);
     ~RemotePort() override;
 
     // Starts listening; the reason when it cannot.
@@ -54,6 +57,7 @@ private:
     remote::EngineInfo m_info;
     remote::RemotePortSettings m_settings;
     remote::AccessPolicy m_policy;
+    MessageSink& m_messages;
     QTcpServer m_server;
     std::map<QTcpSocket*, std::unique_ptr<Client>> m_clients;
 };

@@ -2,8 +2,8 @@
 #include "profile_files.h"
 
 #include "board_panel.h"
+#include "link/sinks.h"
 #include "ui/file_chooser.h"
-#include "ui/prompter.h"
 
 #include <filesystem>
 
@@ -44,7 +44,7 @@ void ProfileFiles::loadKit(BoardPanel& rx, BoardPanel& tx, QWidget* parent)
         return;
     const ProfileOutcome<KitProfile> kit = parseKitProfile(chosen->text);
     if (!kit.profile)
-        return refuse(parent, kit.problem);
+        return refuse(kit.problem);
     rx.loadProfile(kit.profile->rx);
     tx.loadProfile(kit.profile->tx);
 }
@@ -57,7 +57,7 @@ std::optional<ProfileFiles::Chosen> ProfileFiles::chooseBoardProfile(QWidget* pa
         return std::nullopt;
     const ProfileOutcome<BoardProfile> profile = parseBoardProfile(chosen->text, chip);
     if (!profile.profile) {
-        refuse(parent, profile.problem);
+        refuse(profile.problem);
         return std::nullopt;
     }
     return Chosen{chosen->file, *profile.profile};
@@ -71,7 +71,7 @@ std::optional<ProfileFiles::ChosenText> ProfileFiles::chooseAndRead(QWidget* par
         return std::nullopt;
     const ProfileOutcome<std::string> text = readProfileFile(pathOf(file));
     if (!text.profile) {
-        refuse(parent, text.problem);
+        refuse(text.problem);
         return std::nullopt;
     }
     return ChosenText{file, *text.profile};
@@ -85,16 +85,12 @@ void ProfileFiles::save(QWidget* parent, const QString& caption, const std::stri
         return;
     const std::string problem = writeProfileFile(pathOf(file), text);
     if (!problem.empty())
-        (void)m_prompter.ask(
-            parent, QStringLiteral("The profile was not saved: %1").arg(QString::fromStdString(problem)),
-            PromptButtons::Ok);
+        m_messages.show("The profile was not saved: " + problem);
 }
 
-void ProfileFiles::refuse(QWidget* parent, const std::string& problem)
+void ProfileFiles::refuse(const std::string& problem)
 {
-    (void)m_prompter.ask(
-        parent, QStringLiteral("The profile was not loaded: %1").arg(QString::fromStdString(problem)),
-        PromptButtons::Ok);
+    m_messages.show("The profile was not loaded: " + problem);
 }
 
 } // namespace pelmora

@@ -13,14 +13,15 @@ namespace pelmora {
 
 class BoardPanel;
 class FileChooser;
-class Prompter;
+class MessageSink;
 
 // Profiles as the panels' and the main window's menus offer them: the file
 // dialogs open in the last folder used, a profile is checked whole before
 // anything is sent, and every problem is told in a message that names it.
+// The host says where messages go; none of them waits for an answer.
 class ProfileFiles {
 public:
-    ProfileFiles(FileChooser& chooser, Prompter& prompter) : m_chooser(chooser), m_prompter(prompter) {}
+    ProfileFiles(FileChooser& chooser, MessageSink& messages) : m_chooser(chooser), m_messages(messages) {}
 
     void saveBoard(BoardPanel& panel);
     void loadBoard(BoardPanel& panel);
@@ -45,10 +46,10 @@ private:
     // The file chosen and its text; nothing when cancelled or unreadable.
     [[nodiscard]] std::optional<ChosenText> chooseAndRead(QWidget* parent, const QString& caption);
     void save(QWidget* parent, const QString& caption, const std::string& text);
-    void refuse(QWidget* parent, const std::string& problem);
+    void refuse(const std::string& problem);
 
     FileChooser& m_chooser;
-    Prompter& m_prompter;
+    MessageSink& m_messages;
 };
 
 } // namespace pelmora

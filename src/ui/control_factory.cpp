@@ -2,6 +2,7 @@
 #include "ui/control_factory.h"
 
 #include "ui/dialog_units.h"
+#include "ui/elided_label.h"
 #include "ui/icon_view.h"
 #include "ui/mnemonic.h"
 #include "ui/svg_picture.h"
@@ -33,9 +34,11 @@ Qt::Alignment horizontalAlignment(ControlFlags flags)
 QWidget* createStaticText(const ControlSpec& entry, QWidget* parent)
 {
     // Labels here have no buddies, so Qt would show the '&' of a mnemonic.
-    auto* label = new QLabel(withoutMnemonic(entry.text), parent);
-    label->setAlignment(horizontalAlignment(entry.flags) | Qt::AlignTop);
-    label->setWordWrap(true);
+    const QString text = withoutMnemonic(entry.text);
+    const bool oneLine = entry.flags & ControlFlag::EndEllipsis;
+    auto* label = oneLine ? new ElidedLabel(text, parent) : new QLabel(text, parent);
+    label->setAlignment(horizontalAlignment(entry.flags) | (oneLine ? Qt::AlignVCenter : Qt::AlignTop));
+    label->setWordWrap(!oneLine);
     return label;
 }
 

@@ -32,6 +32,7 @@ enum class ControlFlag {
     GroupStart = 0x08, // ends the current radio group; the next radio starts a new one
     AlignCenter = 0x10,
     AlignRight = 0x20,
+    EndEllipsis = 0x40, // static text: one line, cut with "..." where it does not fit
 };
 Q_DECLARE_FLAGS(ControlFlags, ControlFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ControlFlags)

@@ -86,9 +86,12 @@ protected:
     {
         std::ofstream(folder / name) << document.dump(2);
     }
+    // The status line's; a profile problem opens no box.
     QString lastMessage() const
     {
-        return b->prompter.asked().empty() ? QString() : b->prompter.asked().back().text;
+        EXPECT_TRUE(b->prompter.asked().empty());
+        const auto& messages = b->dlg->statusLine().messages();
+        return messages.empty() ? QString() : messages.back().text;
     }
 
     const std::filesystem::path folder;
@@ -142,7 +145,7 @@ TEST_F(ProfileMenus, ACancelledDialogDoesNothing)
     onPanel(b->rx(), QStringLiteral("Load Profile..."));
     onPanel(b->rx(), QStringLiteral("Save Profile..."));
     EXPECT_TRUE(b->writes().empty());
-    EXPECT_TRUE(b->prompter.asked().empty());
+    EXPECT_EQ(lastMessage(), "");
     EXPECT_TRUE(std::filesystem::is_empty(folder / "settings"));
 }
 

@@ -2,6 +2,7 @@
 // Every window as a screen reader walks it: each value can be read, each
 // control is named and can be operated.
 #include "app/about_dlg.h"
+#include "app/status_messages_dlg.h"
 #include "fake_skew_board.h"
 #include "panel/monitor_dlg.h"
 #include "panel/profile_files.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -119,12 +121,16 @@ TEST_F(ScreenReader, ReadsEveryValueAndOperatesEveryControlOfEveryWindow)
     AdvancedVideo video(api, b.prompter, nullptr);
     video.OnInitDialog();
     CAboutDlg about("Pelmora Version 1.92.0.0", "RX10231", "TX20462", nullptr);
-    ProfileFiles profiles(b.files, b.prompter);
+    ProfileFiles profiles(b.files, b.bench->messages);
     BoardProfile changed = b.rx().profile();
     changed.rows[5] = 0xF0; // IF Atten 15: the table has a row to read
     RegisterDiffDlg diff(changed, profiles, nullptr);
 
+    b.dlg->statusLine().show(
+        "Telemetry log /dev/full: writing failed (No space left on device); logging stopped");
+    b.dlg->control<QPushButton>(CPelmoraDlg::kStatusDetails)->click();
     read(*b.dlg, "main window");
+    read(*b.dlg->findChild<StatusMessagesDlg*>(), "Pelmora Messages");
     read(b.rx(), "Rx Controls");
     read(b.tx(), "Tx Controls");
     read(rxEditor, "Rx Registers");

@@ -153,8 +153,9 @@ TEST_F(Telemetry, AFullDiskIsReportedOnceAndThePollGoesOn)
         records = tick(3);
     }
     EXPECT_EQ(records.size(), 6U);
-    ASSERT_EQ(b.prompter.asked().size(), 1U);
-    EXPECT_EQ(b.prompter.asked()[0].text.toStdString(),
+    EXPECT_TRUE(b.prompter.asked().empty());
+    ASSERT_EQ(b.dlg->statusLine().messages().size(), 1U);
+    EXPECT_EQ(b.dlg->statusLine().messages()[0].text.toStdString(),
               "Telemetry log " + (dir / "full.csv").string() +
                   ": writing failed (file too large); logging stopped");
     EXPECT_FALSE(b.dlg->telemetryLogging());

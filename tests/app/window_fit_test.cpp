@@ -71,15 +71,21 @@ protected:
     std::unique_ptr<CPelmoraDlg> dlg;
 };
 
+// Also once the main window has grown by its status line.
 TEST_F(WindowFit, OnFirstStartTheWindowsLieInsideTheScreenAndApart)
 {
     start();
     const QRect available = dlg->screen()->availableGeometry();
     const std::vector<TemplateDialog*> all = windows();
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        EXPECT_TRUE(available.contains(frameOf(*all[i]))) << i;
-        for (std::size_t j = i + 1; j < all.size(); ++j)
-            EXPECT_FALSE(frameOf(*all[i]).intersects(frameOf(*all[j]))) << i << " and " << j;
+    for (const bool message : {false, true}) {
+        if (message)
+            dlg->statusLine().show("Telemetry log /dev/full: writing failed; logging stopped");
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            EXPECT_TRUE(available.contains(frameOf(*all[i]))) << i;
+            for (std::size_t j = i + 1; j < all.size(); ++j)
+                EXPECT_FALSE(frameOf(*all[i]).intersects(frameOf(*all[j])))
+                    << i << " and " << j << (message ? ", with a message" : "");
+        }
     }
 }
 

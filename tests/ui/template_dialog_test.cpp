@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "ui/elided_label.h"
 #include "ui/icon_view.h"
 #include "ui/screen_fit.h"
 #include "ui/svg_picture.h"
@@ -301,6 +302,45 @@ TEST(TemplateDialog, EveryControlIsNamedForAccessibility)
     EXPECT_EQ(dialog.widget(2)->accessibleName(), QStringLiteral("Band"));
     EXPECT_EQ(dialog.widget(2)->accessibleDescription(), QStringLiteral("Band"));
     EXPECT_EQ(dialog.widget(8)->accessibleName(), QStringLiteral("Signal"));
+}
+
+// A one-line text is cut to its width where it is painted, never where it is read.
+TEST(TemplateDialog, AnEndEllipsisTextIsPaintedOnOneLineAndReadWhole)
+{
+    const DialogTemplate oneLine{
+        .id = 101,
+        .caption = "One line",
+        .width = 60,
+        .height = 20,
+        .controls = {{1, ControlKind::StaticText, "", 5, 5, 50, 10, ControlFlag::EndEllipsis, 0, "Status"}}};
+    TemplateDialog dialog(oneLine);
+    auto* line = dialog.control<ElidedLabel>(1);
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->wordWrap());
+    const QChar ellipsis(0x2026);
+    const struct {
+        QString text;
+        QString line; // the text on one line
+        bool cut;
+    } cases[] = {
+        {"Short", "Short", false},
+        {"Two\nlines", "Two lines", false},
+        {"A text much longer than the <fifty> dialog units the line has", "", true},
+    };
+    for (const auto& c : cases) {
+        line->setText(c.text);
+        const QString shown = line->shownText();
+        if (c.cut) {
+            EXPECT_TRUE(shown.endsWith(ellipsis)) << shown.toStdString();
+            EXPECT_TRUE(c.text.startsWith(shown.chopped(1))) << shown.toStdString();
+        } else {
+            EXPECT_EQ(shown, c.line);
+        }
+        EXPECT_LE(line->fontMetrics().horizontalAdvance(shown), line->contentsRect().width());
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(line);
+        EXPECT_EQ(node->text(QAccessible::Name), c.text);
+        EXPECT_EQ(node->text(QAccessible::Description), "Status");
+    }
 }
 
 // Assistive technology's Press and Toggle reach onCommand as a click does,

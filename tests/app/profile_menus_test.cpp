@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "panel/register_diff_dlg.h"
 #include "panel_bench.h"
+#include "special_paths.h"
 
 #include "link/text_format.h"
 #include "rx/rx_panel_template.h"
@@ -122,6 +123,34 @@ TEST_F(ProfileMenus, ASavedProfileLoadedAfterOtherChangesBringsBackTheSameRowsAn
     // What the chip holds now, read back as Refresh reads it.
     b->click(b->rx(), panel_id::kRefresh);
     EXPECT_EQ(b->writes(eCT_RX), (Lines{"read rows", "read dirty", "get auto", "rows " + saved, "auto 0"}));
+}
+
+// Each path no profile may come from or go to: refused at once with its
+// reason on the status line, nothing sent, nothing written through it.
+TEST_F(ProfileMenus, EveryPathThatIsNoProfileFileIsRefusedWithItsReason)
+{
+    const SpecialPaths paths;
+    const auto chosen = [&](const SpecialPath& special) {
+        b->files.script(QString::fromStdString(special.path.string()));
+    };
+    (void)b->writes();
+    for (const SpecialPath& special : paths.unreadable()) {
+        SCOPED_TRACE("load " + special.name);
+        chosen(special);
+        onPanel(b->rx(), QStringLiteral("Load Profile..."));
+        EXPECT_TRUE(lastMessage().contains(QString::fromStdString(": " + special.reason)))
+            << lastMessage().toStdString();
+        EXPECT_TRUE(b->writes().empty());
+    }
+    for (const SpecialPath& special : paths.unwritable()) {
+        SCOPED_TRACE("save " + special.name);
+        chosen(special);
+        onPanel(b->tx(), QStringLiteral("Save Profile..."));
+        EXPECT_TRUE(lastMessage().contains(QString::fromStdString(special.reason)))
+            << lastMessage().toStdString();
+    }
+    EXPECT_EQ(std::filesystem::file_size(paths.dir() / "plain.txt"), 6U)
+        << "nothing was written through a symlink";
 }
 
 // The first dialog opens in the home folder, every later one where the last file was chosen.

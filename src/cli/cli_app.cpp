@@ -19,6 +19,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <new>
 
 namespace pelmora::cli {
 
@@ -353,9 +354,7 @@ int runThroughServer(const Command& command, const CommandArgs& args, const remo
     return messages.shown().empty() ? kExitOk : kExitFailed;
 }
 
-} // namespace
-
-int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err, Clock& clock)
+int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err, Clock& clock)
 {
     CLI::App app{"Runs one command on the radio kit's receiver (rx) or transmitter (tx) controller.",
                  "pelmora-cli"};
@@ -364,7 +363,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     app.require_subcommand(0, 1);
     app.set_version_flag("--version", std::string("pelmora-cli ") + kPelmoraVersion);
     app.footer(
-        "Exit status: 0 done, 1 the device or the system failed (the messages say why), 2 usage error.");
+        "Exit status: 0 done, 1 the device or the system failed (the messages say why), 2 usage error or a "
+        "fault of the tool itself.");
     SessionOptions options;
     addSessionOptions(app, options);
     bool json = false;
@@ -431,6 +431,21 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     }
     printWarnings(*opened.session, err);
     return runCommand(command, *args.value, *opened.session, options.choice, json, out, err);
+}
+
+} // namespace
+
+int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err, Clock& clock)
+{
+    // The last line of defence: what nobody foresaw ends in a message, not in an abort.
+    try {
+        return runCommandLine(argc, argv, out, err, clock);
+    } catch (const std::bad_alloc&) {
+        err << kMessagePrefix << "out of memory\n";
+    } catch (const std::exception& error) {
+        err << kMessagePrefix << error.what() << '\n';
+    }
+    return kExitUsage;
 }
 
 } // namespace pelmora::cli

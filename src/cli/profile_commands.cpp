@@ -7,8 +7,10 @@
 #include "session/stream_sinks.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iomanip>
 #include <sstream>
+#include <system_error>
 
 namespace pelmora::cli {
 namespace {
@@ -125,7 +127,11 @@ std::string prepareDiff(CommandArgs& args, const std::vector<std::string>& words
     } else if (word == "gen2" || word == "gen3") {
         args.reference =
             generationReference(args.chip, word == "gen2" ? BoardGeneration::Gen2 : BoardGeneration::Gen3);
-    } else if (!std::filesystem::exists(word)) {
+    } else if (std::error_code error; !std::filesystem::exists(word, error)) {
+        // A file that cannot even be looked at (a symlink loop, a name too long, a parent
+        // directory closed to us) is named with the reason, not taken for a misspelled word.
+        if (error)
+            return "cannot read " + word + ": " + error.message();
         return "'" + word + "' is neither gen2, gen3 nor a profile file";
     } else {
         const ProfileOutcome<std::string> text = readProfileFile(word);

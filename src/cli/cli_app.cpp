@@ -8,6 +8,7 @@
 #include "link/discovery_report.h"
 #include "link/sinks.h"
 #include "link/text_format.h"
+#include "output_check.h"
 #include "profile_commands.h"
 #include "row_bytes.h"
 #include "server_run.h"
@@ -362,9 +363,8 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     app.fallthrough();
     app.require_subcommand(0, 1);
     app.set_version_flag("--version", std::string("pelmora-cli ") + kPelmoraVersion);
-    app.footer(
-        "Exit status: 0 done, 1 the device or the system failed (the messages say why), 2 usage error or a "
-        "fault of the tool itself.");
+    app.footer("Exit status: 0 done, 1 the device or the system failed, or the output was lost (the messages "
+               "say why), 2 usage error or a fault of the tool itself.");
     SessionOptions options;
     addSessionOptions(app, options);
     bool json = false;
@@ -437,15 +437,17 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
 
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err, Clock& clock)
 {
+    CheckedOutput output(out);
+    int status = kExitUsage;
     // The last line of defence: what nobody foresaw ends in a message, not in an abort.
     try {
-        return runCommandLine(argc, argv, out, err, clock);
+        status = runCommandLine(argc, argv, output.stream(), err, clock);
     } catch (const std::bad_alloc&) {
         err << kMessagePrefix << "out of memory\n";
     } catch (const std::exception& error) {
         err << kMessagePrefix << error.what() << '\n';
     }
-    return kExitUsage;
+    return output.check(err, status);
 }
 
 } // namespace pelmora::cli

@@ -3,6 +3,7 @@
 
 #include "board_results.h"
 #include "hid/clock.h"
+#include "link/sinks.h"
 #include "link/text_format.h"
 #include "session/session_resources.h"
 #include "session/stream_sinks.h"
@@ -40,6 +41,13 @@ std::string jsonLine(const TelemetrySample& sample)
     return line.dump();
 }
 
+// The log's one failure is the output's, which the tool reports for every
+// command alike.
+class Unsaid final : public MessageSink {
+public:
+    void show(const std::string&) override {}
+};
+
 } // namespace
 
 CommandOutput watchBoards(CommandRun& run)
@@ -57,7 +65,8 @@ CommandOutput watchBoards(CommandRun& run)
         return {};
     }
     const auto format = watch.csv ? csvLine : run.json ? jsonLine : textLine;
-    TelemetryLog out(run.out, "standard output", run.messages,
+    Unsaid unsaid;
+    TelemetryLog out(run.out, "standard output", unsaid,
                      watch.csv ? std::optional<std::string>(csvHeader()) : std::nullopt);
     for (int round = 1; !out.stopped(); ++round) {
         const double due = clock.nowMs() + watch.intervalMs;

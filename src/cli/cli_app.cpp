@@ -98,7 +98,7 @@ CLI::App* addCommand(CLI::App& app, const Command& command, CommandLine& line)
         sub->add_option("--count", line.watch.count,
                         "Polls of the boards before stopping; 0 runs until stopped")
             ->type_name("N")
-            ->check(CLI::NonNegativeNumber)
+            ->check(CLI::Range(0, 1'000'000'000))
             ->capture_default_str();
         sub->add_flag("--csv", line.watch.csv, "CSV lines with a header, as the program's telemetry log");
         return sub;

@@ -2,6 +2,7 @@
 #include "cli_app.h"
 
 #include "board_commands.h"
+#include "commit_boards.h"
 #include "emu/result.h"
 #include "field_args.h"
 #include "link/controller_session.h"
@@ -265,13 +266,13 @@ void printOutput(const Command& command, const CommandArgs& args, const CommandO
     out << jsonText(document) << '\n';
 }
 
-// Why a board the command needs is missing: what discovery saw.
-void showMissingBoards(const CommandArgs& args, ControllerSession& session, SessionResources& resources,
-                       StreamMessageSink& messages)
+// Why boards the command needs are missing: each one, then what discovery saw.
+void showMissingBoards(const std::vector<ChipType>& chips, ControllerSession& session,
+                       SessionResources& resources, StreamMessageSink& messages)
 {
     bool missing = false;
-    for (const ChipType chip : {eCT_RX, eCT_TX}) {
-        if ((chip != args.chip && !args.bothBoards) || session.present(chip))
+    for (const ChipType chip : chips) {
+        if (session.present(chip))
             continue;
         missing = true;
         messages.show(strprintf("no %s controller found among the HID devices with vendor id %04x",
@@ -304,7 +305,13 @@ int runCommand(const Command& command, const CommandArgs& args, SessionResources
         for (const std::string& unmet : unmetChoices(session.discoveryReport(), choice))
             messages.show(unmet);
         if (messages.shown().empty())
-            showMissingBoards(args, session, resources, messages);
+            showMissingBoards(boardsOf(args), session, resources, messages);
+    }
+    if (command.arguments == CommandArguments::Watch) {
+        // It watches the boards there are: one missing is a warning, both an error.
+        messages.setWarning(session.present(eCT_RX) || session.present(eCT_TX));
+        showMissingBoards({eCT_RX, eCT_TX}, session, resources, messages);
+        messages.setWarning(false);
     }
     if (messages.shown().empty()) {
         CommandRun run{session, resources, messages, routed, args, out, err, json};
@@ -386,7 +393,7 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
-            return app.exit(error, out, err); // --help
+            return app.exit(error, out, err); // --help, --version
         return usageError(err, error.what());
     }
 

@@ -4,7 +4,6 @@
 #include "board_results.h"
 #include "hid/clock.h"
 #include "link/sinks.h"
-#include "link/text_format.h"
 #include "session/session_resources.h"
 #include "session/stream_sinks.h"
 #include "telemetry/telemetry_log.h"
@@ -59,11 +58,6 @@ CommandOutput watchBoards(CommandRun& run)
     for (const ChipType chip : {eCT_RX, eCT_TX})
         if (run.session.present(chip))
             boards.push_back(chip);
-    if (boards.empty()) {
-        run.messages.show(strprintf("no controller found among the HID devices with vendor id %04x",
-                                    run.resources.vendorId()));
-        return {};
-    }
     const auto format = watch.csv ? csvLine : run.json ? jsonLine : textLine;
     Unsaid unsaid;
     TelemetryLog out(run.out, "standard output", unsaid,

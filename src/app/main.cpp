@@ -9,6 +9,7 @@
 #include "telemetry/wall_time.h"
 #include "ui/qt_prompter.h"
 
+#include <QGuiApplication>
 #include <QSettings>
 
 #include <CLI/CLI.hpp>
@@ -21,9 +22,26 @@
 
 namespace {
 
-// A refusal before the window system has started. Started from the desktop,
-// nobody reads stderr, so it goes into a box as well, where there is a screen
-// to show one on (without one, Qt could only abort).
+// Whether a person can see what the window system shows: not on Qt's
+// platforms that draw nowhere, where a box would wait for ever.
+bool seenByAPerson()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+// A refusal to start. Started from the desktop, nobody reads stderr, so it
+// goes into a box as well, where a person can see one.
+int refuse(pelmora::Prompter& prompter, const std::string& reason, int status)
+{
+    if (seenByAPerson())
+        return pelmora::refuseStart(prompter, std::cerr, reason, status);
+    std::cerr << "pelmora: " << reason << '\n';
+    return status;
+}
+
+// A refusal before the window system has started: it is started for the box
+// where there is a screen to show one on (without one, Qt could only abort).
 int refuseBeforeStart(int argc, char** argv, const std::string& reason)
 {
     using namespace pelmora;
@@ -33,7 +51,7 @@ int refuseBeforeStart(int argc, char** argv, const std::string& reason)
     }
     CPelmoraApp app(argc, argv);
     QtPrompter prompter;
-    return refuseStart(prompter, std::cerr, reason, 2);
+    return refuse(prompter, reason, 2);
 }
 
 // What --remote, --allow and --max-clients ask for; nothing without --remote.
@@ -111,15 +129,15 @@ int main(int argc, char** argv)
     // A refusal to start is shown in a box too: started from the desktop, nobody reads stderr.
     QtPrompter prompter;
     if (qtArgc > 1)
-        return refuseStart(prompter, std::cerr,
-                           std::string("The following argument was not expected: ") + qtArgv[1] +
-                               "\nRun with --help for more information.",
-                           2);
+        return refuse(prompter,
+                      std::string("The following argument was not expected: ") + qtArgv[1] +
+                          "\nRun with --help for more information.",
+                      2);
 
     SteadyClock clock;
     OpenedSession opened = openSession(options, "pelmora", clock, std::cerr);
     if (!opened.session)
-        return refuseStart(prompter, std::cerr, opened.error, opened.usageError ? 2 : 1);
+        return refuse(prompter, opened.error, opened.usageError ? 2 : 1);
     SessionResources& session = *opened.session;
     showStateProblems(session, prompter, std::cerr);
 

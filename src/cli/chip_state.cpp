@@ -23,10 +23,15 @@ std::optional<ChipState> readChipState(CommandRun& run, ChipType chip)
     return state;
 }
 
-void sendChipState(CommandRun& run, ChipType chip, const ChipState& state)
+Committed sendChipState(CommandRun& run, ChipType chip, const ChipState& state)
 {
+    // An action reports its own failure, and only that.
+    const std::size_t failures = run.messages.shown().size();
     run.session.SendRows(chip, state.rows);
+    if (run.messages.shown().size() != failures)
+        return Committed::Nothing;
     run.session.setAutoSynthBand(chip, state.autoBand);
+    return run.messages.shown().size() != failures ? Committed::RowsOnly : Committed::All;
 }
 
 } // namespace pelmora::cli

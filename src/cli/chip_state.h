@@ -18,7 +18,17 @@ struct ChipState {
 // command set has said why).
 [[nodiscard]] std::optional<ChipState> readChipState(CommandRun& run, ChipType chip);
 
-// Rows, then the flag: what a panel's commit sends.
-void sendChipState(CommandRun& run, ChipType chip, const ChipState& state);
+// How far a commit got on a board.
+enum class Committed {
+    NotTried, // an earlier board failed
+    NotRead,  // its state could not be read, to change it
+    Nothing,  // the rows' write failed
+    RowsOnly, // the flag's write failed
+    All,
+};
+
+// Rows, then the flag: what a panel's commit sends. A failed write ends it:
+// nothing more goes to a handle that failed.
+[[nodiscard]] Committed sendChipState(CommandRun& run, ChipType chip, const ChipState& state);
 
 } // namespace pelmora::cli

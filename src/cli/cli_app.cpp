@@ -2,12 +2,14 @@
 #include "cli_app.h"
 
 #include "board_commands.h"
+#include "commit_boards.h"
 #include "emu/result.h"
 #include "field_args.h"
 #include "link/controller_session.h"
 #include "link/discovery_report.h"
 #include "link/sinks.h"
 #include "link/text_format.h"
+#include "output_check.h"
 #include "profile_commands.h"
 #include "row_bytes.h"
 #include "server_run.h"
@@ -19,6 +21,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <new>
 
 namespace pelmora::cli {
 
@@ -96,7 +99,7 @@ CLI::App* addCommand(CLI::App& app, const Command& command, CommandLine& line)
         sub->add_option("--count", line.watch.count,
                         "Polls of the boards before stopping; 0 runs until stopped")
             ->type_name("N")
-            ->check(CLI::NonNegativeNumber)
+            ->check(CLI::Range(0, 1'000'000'000))
             ->capture_default_str();
         sub->add_flag("--csv", line.watch.csv, "CSV lines with a header, as the program's telemetry log");
         return sub;
@@ -263,13 +266,13 @@ void printOutput(const Command& command, const CommandArgs& args, const CommandO
     out << jsonText(document) << '\n';
 }
 
-// Why a board the command needs is missing: what discovery saw.
-void showMissingBoards(const CommandArgs& args, ControllerSession& session, SessionResources& resources,
-                       StreamMessageSink& messages)
+// Why boards the command needs are missing: each one, then what discovery saw.
+void showMissingBoards(const std::vector<ChipType>& chips, ControllerSession& session,
+                       SessionResources& resources, StreamMessageSink& messages)
 {
     bool missing = false;
-    for (const ChipType chip : {eCT_RX, eCT_TX}) {
-        if ((chip != args.chip && !args.bothBoards) || session.present(chip))
+    for (const ChipType chip : chips) {
+        if (session.present(chip))
             continue;
         missing = true;
         messages.show(strprintf("no %s controller found among the HID devices with vendor id %04x",
@@ -302,7 +305,13 @@ int runCommand(const Command& command, const CommandArgs& args, SessionResources
         for (const std::string& unmet : unmetChoices(session.discoveryReport(), choice))
             messages.show(unmet);
         if (messages.shown().empty())
-            showMissingBoards(args, session, resources, messages);
+            showMissingBoards(boardsOf(args), session, resources, messages);
+    }
+    if (command.arguments == CommandArguments::Watch) {
+        // It watches the boards there are: one missing is a warning, both an error.
+        messages.setWarning(session.present(eCT_RX) || session.present(eCT_TX));
+        showMissingBoards({eCT_RX, eCT_TX}, session, resources, messages);
+        messages.setWarning(false);
     }
     if (messages.shown().empty()) {
         CommandRun run{session, resources, messages, routed, args, out, err, json};
@@ -353,9 +362,7 @@ int runThroughServer(const Command& command, const CommandArgs& args, const remo
     return messages.shown().empty() ? kExitOk : kExitFailed;
 }
 
-} // namespace
-
-int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err, Clock& clock)
+int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err, Clock& clock)
 {
     CLI::App app{"Runs one command on the radio kit's receiver (rx) or transmitter (tx) controller.",
                  "pelmora-cli"};
@@ -363,8 +370,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     app.fallthrough();
     app.require_subcommand(0, 1);
     app.set_version_flag("--version", std::string("pelmora-cli ") + kPelmoraVersion);
-    app.footer(
-        "Exit status: 0 done, 1 the device or the system failed (the messages say why), 2 usage error.");
+    app.footer("Exit status: 0 done, 1 the device or the system failed, or the output was lost (the messages "
+               "say why), 2 usage error or a fault of the tool itself.");
     SessionOptions options;
     addSessionOptions(app, options);
     bool json = false;
@@ -386,7 +393,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
-            return app.exit(error, out, err); // --help
+            return app.exit(error, out, err); // --help, --version
         return usageError(err, error.what());
     }
 
@@ -431,6 +438,23 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     }
     printWarnings(*opened.session, err);
     return runCommand(command, *args.value, *opened.session, options.choice, json, out, err);
+}
+
+} // namespace
+
+int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err, Clock& clock)
+{
+    CheckedOutput output(out);
+    int status = kExitUsage;
+    // The last line of defence: what nobody foresaw ends in a message, not in an abort.
+    try {
+        status = runCommandLine(argc, argv, output.stream(), err, clock);
+    } catch (const std::bad_alloc&) {
+        err << kMessagePrefix << "out of memory\n";
+    } catch (const std::exception& error) {
+        err << kMessagePrefix << error.what() << '\n';
+    }
+    return output.check(err, status);
 }
 
 } // namespace pelmora::cli

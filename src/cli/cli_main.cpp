@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "cli_app.h"
 #include "hid/clock.h"
+#include "output_check.h"
 
 #include <iostream>
 
 int main(int argc, char** argv)
 {
     pelmora::SteadyClock clock;
-    return pelmora::cli::runCli(argc, argv, std::cout, std::cerr, clock);
+    const int status = pelmora::cli::runCli(argc, argv, std::cout, std::cerr, clock);
+    // runCli has checked what it wrote; a run that failed has said enough.
+    return status == pelmora::cli::kExitOk ? pelmora::cli::closeStandardOutput(std::cerr, status) : status;
 }

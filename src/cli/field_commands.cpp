@@ -5,6 +5,7 @@
 #include "board_results.h"
 #include "chip/channel_plans.h"
 #include "chip_state.h"
+#include "commit_boards.h"
 #include "field_args.h"
 #include "link/controller_session.h"
 #include "session/stream_sinks.h"
@@ -41,9 +42,9 @@ void assign(ChipType chip, ChipRows& chipRows, const FieldAssignment& assignment
     chipRows.values[static_cast<std::size_t>(field - fields.begin())] = assignment.value;
 }
 
-void sendChip(CommandRun& run, ChipType chip, const ChipRows& chipRows)
+ChipState stateOf(ChipType chip, const ChipRows& chipRows)
 {
-    sendChipState(run, chip, {encodeFields(chip, chipRows.values), chipRows.autoBand});
+    return {encodeFields(chip, chipRows.values), chipRows.autoBand};
 }
 
 } // namespace
@@ -63,13 +64,15 @@ CommandOutput decodeRows(const CommandArgs& args)
 
 CommandOutput setFields(CommandRun& run)
 {
-    const ChipType chip = run.args.chip;
-    std::optional<ChipRows> chipRows = readChip(run, chip);
-    if (!chipRows)
-        return {};
-    for (const FieldAssignment& assignment : run.args.assignments)
-        assign(chip, *chipRows, assignment);
-    sendChip(run, chip, *chipRows);
+    // Its failures are among the messages: nothing else to print.
+    (void)commitBoards(run, boardsOf(run.args), [&run](ChipType chip) -> std::optional<ChipState> {
+        std::optional<ChipRows> chipRows = readChip(run, chip);
+        if (!chipRows)
+            return std::nullopt;
+        for (const FieldAssignment& assignment : run.args.assignments)
+            assign(chip, *chipRows, assignment);
+        return stateOf(chip, *chipRows);
+    });
     return {};
 }
 
@@ -79,21 +82,17 @@ CommandOutput chooseChannel(CommandRun& run)
 {
     const Channel& channel =
         planTable(run.args.channel.planId).channels[static_cast<std::size_t>(run.args.channel.index)];
-    for (const ChipType chip : {eCT_RX, eCT_TX}) {
-        if (chip != run.args.chip && !run.args.bothBoards)
-            continue;
-        if (run.args.bothBoards)
-            run.messages.setBoard(std::string(boardName(chip)));
-        std::optional<ChipRows> chipRows = readChip(run, chip);
-        if (!chipRows)
-            break;
-        assign(chip, *chipRows, {"synthFreq", channel.code});
-        assign(chip, *chipRows, {"synthBand", channel.band});
-        chipRows->autoBand = 1;
-        sendChip(run, chip, *chipRows);
-    }
-    run.messages.setBoard({});
-    if (!run.messages.shown().empty())
+    const bool committed =
+        commitBoards(run, boardsOf(run.args), [&](ChipType chip) -> std::optional<ChipState> {
+            std::optional<ChipRows> chipRows = readChip(run, chip);
+            if (!chipRows)
+                return std::nullopt;
+            assign(chip, *chipRows, {"synthFreq", channel.code});
+            assign(chip, *chipRows, {"synthBand", channel.band});
+            chipRows->autoBand = 1;
+            return stateOf(chip, *chipRows);
+        });
+    if (!committed)
         return {};
     return channelOutput(channel);
 }

@@ -2,6 +2,7 @@
 #include "profile_commands.h"
 
 #include "chip_state.h"
+#include "commit_boards.h"
 #include "link/code_page.h"
 #include "link/controller_session.h"
 #include "session/stream_sinks.h"
@@ -15,10 +16,9 @@
 namespace pelmora::cli {
 namespace {
 
-// Whether a profile command works on this board: its own, or both for the kit.
-bool wanted(const CommandArgs& args, ChipType chip)
+const BoardProfile& boardOf(const KitProfile& profile, ChipType chip)
 {
-    return args.bothBoards || chip == args.chip;
+    return chip == eCT_RX ? profile.rx : profile.tx;
 }
 
 BoardProfile& boardOf(KitProfile& profile, ChipType chip)
@@ -26,26 +26,19 @@ BoardProfile& boardOf(KitProfile& profile, ChipType chip)
     return chip == eCT_RX ? profile.rx : profile.tx;
 }
 
-void labelMessages(CommandRun& run, ChipType chip)
-{
-    if (run.args.bothBoards)
-        run.messages.setBoard(std::string(boardName(chip)));
-}
-
 CommandOutput saveProfile(CommandRun& run)
 {
     KitProfile profile;
-    for (BoardProfile* board : {&profile.rx, &profile.tx}) {
-        if (!wanted(run.args, board->chip))
-            continue;
-        labelMessages(run, board->chip);
-        run.session.ReadSerialNumber(board->chip);
-        const std::optional<ChipState> state = readChipState(run, board->chip);
+    for (const ChipType chip : boardsOf(run.args)) {
+        if (run.args.bothBoards)
+            run.messages.setBoard(std::string(boardName(chip)));
+        run.session.ReadSerialNumber(chip);
+        const std::optional<ChipState> state = readChipState(run, chip);
         run.messages.setBoard({});
         if (!state)
             return {};
-        *board = {board->chip, codePageToUtf8(run.session.serialText(board->chip)), state->rows,
-                  state->autoBand};
+        boardOf(profile, chip) = {chip, codePageToUtf8(run.session.serialText(chip)), state->rows,
+                                  state->autoBand};
     }
     if (!run.messages.shown().empty())
         return {}; // a failed serial number read leaves no profile either
@@ -56,18 +49,14 @@ CommandOutput saveProfile(CommandRun& run)
     return {};
 }
 
-// Receiver first; a board whose sending failed stops the kit there.
+// Receiver first; a board whose sending failed stops the kit there, and
+// its failures are among the messages.
 CommandOutput loadProfile(CommandRun& run)
 {
-    for (const BoardProfile* board : {&run.args.profile.rx, &run.args.profile.tx}) {
-        if (!wanted(run.args, board->chip))
-            continue;
-        labelMessages(run, board->chip);
-        sendChipState(run, board->chip, {board->rows, board->autoBand});
-        run.messages.setBoard({});
-        if (!run.messages.shown().empty())
-            return {};
-    }
+    (void)commitBoards(run, boardsOf(run.args), [&run](ChipType chip) {
+        const BoardProfile& board = boardOf(run.args.profile, chip);
+        return std::optional<ChipState>(ChipState{board.rows, board.autoBand});
+    });
     return {};
 }
 

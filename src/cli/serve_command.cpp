@@ -46,6 +46,8 @@ CommandOutput serveRemote(CommandRun& run)
     for (const std::string& problem : run.resources.setRemoteAddress(bound.value->text()))
         log("warning: " + problem);
     run.out << "listening on " << bound.value->text() << std::endl;
+    if (!run.out)
+        return {}; // whoever waits for the line would wait for ever; the tool says why
 
     ServePoll poll(io, run.session, [&](ChipType chip) {
         log("found the " + std::string(controllerName(chip)) + " controller");

@@ -3,7 +3,7 @@
 
 #include "board_results.h"
 #include "hid/clock.h"
-#include "link/text_format.h"
+#include "link/sinks.h"
 #include "session/session_resources.h"
 #include "session/stream_sinks.h"
 #include "telemetry/telemetry_log.h"
@@ -40,6 +40,13 @@ std::string jsonLine(const TelemetrySample& sample)
     return line.dump();
 }
 
+// The log's one failure is the output's, which the tool reports for every
+// command alike.
+class Unsaid final : public MessageSink {
+public:
+    void show(const std::string&) override {}
+};
+
 } // namespace
 
 CommandOutput watchBoards(CommandRun& run)
@@ -51,13 +58,9 @@ CommandOutput watchBoards(CommandRun& run)
     for (const ChipType chip : {eCT_RX, eCT_TX})
         if (run.session.present(chip))
             boards.push_back(chip);
-    if (boards.empty()) {
-        run.messages.show(strprintf("no controller found among the HID devices with vendor id %04x",
-                                    run.resources.vendorId()));
-        return {};
-    }
     const auto format = watch.csv ? csvLine : run.json ? jsonLine : textLine;
-    TelemetryLog out(run.out, "standard output", run.messages,
+    Unsaid unsaid;
+    TelemetryLog out(run.out, "standard output", unsaid,
                      watch.csv ? std::optional<std::string>(csvHeader()) : std::nullopt);
     for (int round = 1; !out.stopped(); ++round) {
         const double due = clock.nowMs() + watch.intervalMs;

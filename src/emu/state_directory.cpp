@@ -103,25 +103,32 @@ std::optional<std::string> StateDirectory::setOwner(const OwnerLine& owner)
     return std::nullopt;
 }
 
-Result<std::optional<BoardState>> StateDirectory::load(const std::string& fileName)
+std::optional<BoardState> StateDirectory::load(const std::string& fileName)
 {
     const files::FileText text = files::readRegularFileAt(m_dirFd, fileName, kMaxStateFileBytes);
     if (text.missing)
-        return {std::optional<BoardState>{}, {}};
+        return std::nullopt;
     const auto parsed = text.text ? boardStateFromJson(*text.text)
                                   : Result<BoardState>{std::nullopt, "cannot read it: " + text.problem};
     if (parsed.value)
-        return {std::optional<BoardState>{parsed.value}, {}};
+        return parsed.value;
 
     const std::filesystem::path file = m_dir / fileName;
     std::string asideName;
-    if (const auto error = moveAside(fileName, asideName))
-        return {std::nullopt, "virtual board state file " + quoted(file) + " is unusable (" + parsed.error +
-                                  ") and cannot be moved aside: " + *error};
+    if (const auto error = moveAside(fileName, asideName)) {
+        // A board the command may not even use must not stop it; the file is
+        // kept as it is, never saved over.
+        m_kept.insert(fileName);
+        report(m_warnings, "virtual board state file " + quoted(file) + " is unusable (" + parsed.error +
+                               ") and cannot be moved aside (" + *error +
+                               "); it is left as it is, and the board starts from the factory state, its "
+                               "changes not kept");
+        return std::nullopt;
+    }
     report(m_warnings, "virtual board state file " + quoted(file) + " is unusable (" + parsed.error +
                            "); moved aside to " + quoted(m_dir / asideName) +
                            ", the board starts from the factory state");
-    return {std::optional<BoardState>{}, {}};
+    return std::nullopt;
 }
 
 std::optional<std::string> StateDirectory::moveAside(const std::string& fileName, std::string& asideName)
@@ -137,8 +144,11 @@ std::optional<std::string> StateDirectory::moveAside(const std::string& fileName
 
 void StateDirectory::save(const std::string& fileName, const BoardState& state)
 {
-    if (const auto error =
-            files::writeFileAtomically(m_dirFd, fileName, boardStateToJson(state), kStateFileMode)) {
+    const std::optional<std::string> error =
+        m_kept.contains(fileName)
+            ? std::optional<std::string>("an unusable file there is kept as it is")
+            : files::writeFileAtomically(m_dirFd, fileName, boardStateToJson(state), kStateFileMode);
+    if (error) {
         if (m_failingSaves.insert(fileName).second)
             report(m_errors, "cannot save virtual board state file " + quoted(m_dir / fileName) + ": " +
                                  *error + "; the board's changes are not kept");

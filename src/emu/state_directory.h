@@ -36,9 +36,9 @@ public:
 
     // The saved state; nothing if there is none yet. A file that cannot be
     // read or parsed is moved aside (NAME.corrupt-TIMESTAMP) with a warning,
-    // and nothing is returned; fails only when it cannot be moved aside, as the
-    // next save would overwrite it.
-    [[nodiscard]] Result<std::optional<BoardState>> load(const std::string& fileName);
+    // and nothing is returned; one that cannot be moved aside is kept as it
+    // is, with a warning, and never saved over: its board's saves fail.
+    [[nodiscard]] std::optional<BoardState> load(const std::string& fileName);
     // Replaces the file atomically; a failure is an error, reported once until
     // a save of that file succeeds again.
     void save(const std::string& fileName, const BoardState& state);
@@ -68,6 +68,7 @@ private:
     std::vector<std::string> m_warnings;
     std::vector<std::string> m_errors;
     std::set<std::string> m_failingSaves;
+    std::set<std::string> m_kept; // unusable, and not moved aside
     ProblemHandler m_handler;
 };
 

@@ -98,12 +98,8 @@ Result<std::unique_ptr<VirtualBackend>> VirtualBackend::create(const VirtualBack
                 setup.faults.push_back(fault.fault);
         if (kind != BoardKind::Other) {
             std::optional<BoardState> saved;
-            if (stateDirectory) {
-                auto loaded = stateDirectory->load(setup.stateFile);
-                if (!loaded.value)
-                    return {std::nullopt, loaded.error};
-                saved = *loaded.value;
-            }
+            if (stateDirectory)
+                saved = stateDirectory->load(setup.stateFile);
             setup.firmware.emplace(kind, position, saved.value_or(VirtualBoard::factoryState(kind)));
         }
         ports.push_back(std::make_shared<BoardPort>(clock, std::move(setup)));

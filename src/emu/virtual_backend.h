@@ -44,8 +44,7 @@ struct VirtualBackendConfig {
 class VirtualBackend final : public HidBackend {
 public:
     // Fails if a fault names a board that is not in the list, or if the state
-    // directory cannot be used (another program holds it, it cannot be created,
-    // or an unusable state file in it cannot be moved aside).
+    // directory cannot be used (another program holds it, or it cannot be created).
     // The clock must outlive the backend and every device opened on it.
     [[nodiscard]] static Result<std::unique_ptr<VirtualBackend>> create(const VirtualBackendConfig& config,
                                                                         Clock& clock);

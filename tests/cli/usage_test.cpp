@@ -83,7 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"indexBeyondPlan",
                   {"--simulate", "channel", "rx", "11aj", "4"},
                   "'4' is not a channel of the IEEE 802.11aj plan (0 to 3)"},
-        UsageCase{"bothOnlyForChannel", {"--simulate", "status", "both"}, "board: both not in {rx,tx}"}),
+        UsageCase{"bothOnlyForChannel", {"--simulate", "status", "both"}, "board: both not in {rx,tx}"},
+        UsageCase{"negativeCount",
+                  {"--simulate", "watch", "--count", "-1"},
+                  "--count: Value -1 not in range 0 to 1000000000\n"}),
     CaseName{});
 
 // --simulate takes an optional list; a command name after it is the command.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/cli_app.h"
 #include "cli_run.h"
+#include "session_fixture.h"
 #include "telemetry/telemetry_csv.h"
 
 #include <nlohmann/json.hpp>
@@ -51,8 +52,8 @@ TEST_F(Watch, CsvPrintsTheHeaderThenOneLinePerRecordOfEachBoard)
 
 TEST_F(Watch, IntervalSpacesThePollsAndOnlyTheBoardsPresentArePolled)
 {
-    const CliOutcome outcome = run({"--simulate=tx", "--sim-state", stateDir.string(), "watch",
-                                    "--interval", "500", "--count", "3", "--csv"});
+    const CliOutcome outcome = run({"--simulate=tx", "--sim-state", stateDir.string(), "watch", "--interval",
+                                    "500", "--count", "3", "--csv"});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     const auto lines = linesOf(outcome.out);
     ASSERT_EQ(lines.size(), 4U);
@@ -89,6 +90,58 @@ TEST_F(Watch, TextShowsTheValuesAsThePanelsDo)
         std::regex(
             R"(\S+Z rx  \d+ C \d+ C  \d\.\d\d V \d\.\d\d V \d\.\d\d V \d\.\d\d V \d\.\d\d V  band \d Lock\n)")))
         << outcome.out;
+}
+
+struct MissingBoard {
+    std::string name;
+    std::vector<std::string> options;
+    std::string err;
+};
+
+class WatchWithoutTheTransmitter : public CliRun, public ::testing::WithParamInterface<MissingBoard> {};
+
+// A board that is there but cannot be had is no reason to stop, nor one to keep quiet.
+TEST_P(WatchWithoutTheTransmitter, WatchesTheReceiverAndWarnsWhy)
+{
+    std::vector<std::string> args = GetParam().options;
+    for (const char* word : {"watch", "--count", "1", "--csv"})
+        args.emplace_back(word);
+    const CliOutcome outcome = simulated(args);
+    EXPECT_EQ(outcome.status, 0);
+    const auto lines = linesOf(outcome.out);
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_EQ(lines[1].substr(25, 2), "rx");
+    EXPECT_EQ(outcome.err, "pelmora-cli: warning: no transmitter controller found among the HID devices with "
+                           "vendor id 04d8\n" +
+                               GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, WatchWithoutTheTransmitter,
+    ::testing::Values(
+        MissingBoard{
+            "denied",
+            {"--sim-fault", "tx:denied"},
+            "pelmora-cli: warning: #1 sim:1: cannot be opened: Permission denied\n"
+            "pelmora-cli: warning: your user may not open the controllers: install the udev rule "
+            "70-pelmora.rules (see README.md, Real hardware): sudo cp build/run/res/linux/70-pelmora.rules "
+            "/etc/udev/rules.d/ && sudo udevadm control --reload && sudo udevadm trigger, then "
+            "re-plug the controllers\n"},
+        MissingBoard{
+            "serialNotKnown",
+            {"--tx-serial", "TX9"},
+            "pelmora-cli: warning: no transmitter has serial number TX9; transmitters found: TX10232\n"}),
+    CaseName{});
+
+TEST_F(Watch, WithNeitherBoardIsAnError)
+{
+    const CliOutcome outcome = simulated({"--sim-fault", "rx:denied", "--sim-fault", "tx:denied", "watch"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_TRUE(outcome.err.starts_with(
+        "pelmora-cli: no receiver controller found among the HID devices with vendor id 04d8\n"
+        "pelmora-cli: no transmitter controller found among the HID devices with vendor id 04d8\n"))
+        << outcome.err;
 }
 
 TEST_F(Watch, CsvAndJsonExcludeEachOther)

@@ -50,13 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   std::filesystem::create_symlink(path, path);
                                   return true;
                               },
-                              "Too many levels of symbolic links"},
+                              "too many levels of symbolic links"},
                       OddPath{"overlongName",
                               [](const std::filesystem::path& root, std::filesystem::path& path) {
                                   path = root / std::string(5000, 'n');
                                   return true;
                               },
-                              "File name too long"},
+                              "file name too long"},
                       // Root reads what it likes unless it gives up that power, as pelmora-cli is run here.
                       OddPath{"unreadableParent",
                               [](const std::filesystem::path& root, std::filesystem::path& path) {
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       return ::stat(path.c_str(), &seen) == 0 || errno != EACCES;
                                   });
                               },
-                              "Permission denied"}),
+                              "permission denied"}),
     CaseName{});
 
 // Reading what never ends: a worded failure, whatever gives out first.

@@ -108,7 +108,7 @@ TEST_F(ReadOnlyStateDirectory, AnUnusableFileThatStaysStopsNoCommandOnTheOtherBo
               std::string::npos)
         << read.err;
     EXPECT_NE(
-        read.err.find(") and cannot be moved aside (Permission denied); it is left as it is, and the board "
+        read.err.find(") and cannot be moved aside (permission denied); it is left as it is, and the board "
                       "starts from the factory state, its changes not kept\n"),
         std::string::npos)
         << read.err;

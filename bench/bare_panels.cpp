@@ -8,8 +8,8 @@
 #include "tx/tx_panel_template.h"
 #include "ui/dialog_units.h"
 #include "ui/template_dialog.h"
+#include "widgets/lamp_picture.h"
 
-#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -23,21 +23,17 @@ namespace pelmora::bench {
 namespace {
 
 constexpr int kLamps[] = {1219, 1218, 1217}; // Low blue, Lock green, High red
-constexpr int kLampRows[] = {3, 1, 0};       // their colour rows in the strip
+constexpr LedColor kLampColours[] = {LedColor::Blue, LedColor::Green, LedColor::Red};
 constexpr int kStatusForLamp[] = {0, 1, 3};
 
-// The strip's cells with magenta made see-through: [lamp][lit].
-std::array<std::array<QPixmap, 2>, 3> lampPictures()
+// The program's own lamp pictures: [lamp][lit].
+std::array<std::array<QPixmap, 2>, 3> lampPictures(qreal ratio)
 {
-    QImage strip = QImage(QString::fromLatin1(res::kLedStrip)).convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < strip.height(); ++y)
-        for (int x = 0; x < strip.width(); ++x)
-            if (strip.pixel(x, y) == qRgb(255, 0, 255))
-                strip.setPixel(x, y, qRgba(0, 0, 0, 0));
     std::array<std::array<QPixmap, 2>, 3> pictures;
     for (std::size_t lamp = 0; lamp < 3; ++lamp) {
-        pictures[lamp][0] = QPixmap::fromImage(strip.copy(2 * 16, kLampRows[lamp] * 16, 16, 16));
-        pictures[lamp][1] = QPixmap::fromImage(strip.copy(0, kLampRows[lamp] * 16, 16, 16));
+        for (const LedMode mode : {LedMode::Disabled, LedMode::On})
+            pictures[lamp][mode == LedMode::On] =
+                QPixmap::fromImage(lampPicture(kLampColours[lamp], mode, LedShape::Round, ratio));
     }
     return pictures;
 }
@@ -82,7 +78,8 @@ struct BarePanel {
             const float value =
                 readout.fullScale * (static_cast<float>(record[readout.recordIndex]) / readout.rawFullScale);
             window->control<QLabel>(readout.controlId)
-                ->setText(QString::asprintf("%.*f %s", readout.decimals, static_cast<double>(value), readout.unit));
+                ->setText(
+                    QString::asprintf("%.*f %s", readout.decimals, static_cast<double>(value), readout.unit));
         }
         window->control<QLabel>(bandText)->setText(QString::number(record[kSynthRecordValue] & 0xFF));
         const int status = record[kSynthRecordValue] >> 8;
@@ -120,7 +117,7 @@ struct BarePanels::Windows {
                  QString::fromLatin1(res::kRxChainPicture), 0};
     BarePanel tx{txPanelTemplate(), "TxCtrlDlg", kTxPanelTraits.ids.bandText,
                  QString::fromLatin1(res::kTxChainPicture), 1};
-    std::array<std::array<QPixmap, 2>, 3> lamps = lampPictures();
+    std::array<std::array<QPixmap, 2>, 3> lamps = lampPictures(main.devicePixelRatioF());
 };
 
 BarePanels::BarePanels() : m_windows(std::make_unique<Windows>()) {}

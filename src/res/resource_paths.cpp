@@ -4,7 +4,6 @@
 namespace pelmora::res {
 
 const char* const kApplicationIcon = ":/icons/pelmora.svg";
-const char* const kLedStrip = ":/pictures/led_strip.png";
 const char* const kRxChainPicture = ":/pictures/rx_chain.svg";
 const char* const kTxChainPicture = ":/pictures/tx_chain.svg";
 

@@ -5,8 +5,6 @@ namespace pelmora::res {
 
 // Where the compiled-in pictures live.
 extern const char* const kApplicationIcon;
-// The lamp strip, 16 x 16 cells, magenta (255,0,255) for see-through.
-extern const char* const kLedStrip;
 // The panels' block diagrams of the receiver's and transmitter's signal chains.
 extern const char* const kRxChainPicture;
 extern const char* const kTxChainPicture;

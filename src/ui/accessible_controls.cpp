@@ -14,6 +14,24 @@
 namespace pelmora {
 namespace {
 
+// The reader waits for its call to return, and a handler may open a modal
+// window that holds it until the window closes. So the action answers at
+// once and runs from the event loop, as Qt's own buttons click. A disabled
+// control is not the user's to use, by any input: it refuses now, and again
+// if it has been disabled by the time the action runs.
+template <typename Control, typename Action> void actAfterAnswering(Control* control, Action action)
+{
+    if (!control->isEnabled())
+        return;
+    QMetaObject::invokeMethod(
+        control,
+        [control, action] {
+            if (control->isEnabled())
+                action(*control);
+        },
+        Qt::QueuedConnection);
+}
+
 QAccessible::Role buttonRole(const QAbstractButton& button)
 {
     if (qobject_cast<const QCheckBox*>(&button))
@@ -65,8 +83,7 @@ public:
             QAccessibleWidget::doAction(action);
             return;
         }
-        if (button()->isEnabled())
-            button()->click();
+        actAfterAnswering(button(), [](QAbstractButton& button) { button.click(); });
     }
 
 private:
@@ -96,7 +113,11 @@ public:
     QVariant maximumValue() const override { return trackbar()->maximum(); }
     QVariant minimumValue() const override { return trackbar()->minimum(); }
     QVariant minimumStepSize() const override { return trackbar()->singleStep(); }
-    void setCurrentValue(const QVariant& value) override { moveTo(value.toInt()); }
+    void setCurrentValue(const QVariant& value) override
+    {
+        const int position = value.toInt();
+        actAfterAnswering(trackbar(), [position](Trackbar& trackbar) { moveTo(trackbar, position); });
+    }
 
     QStringList actionNames() const override
     {
@@ -108,10 +129,11 @@ public:
 
     void doAction(const QString& action) override
     {
+        // A step is taken from where the trackbar is when it runs.
         if (action == increaseAction())
-            moveTo(trackbar()->value() + trackbar()->singleStep());
+            actAfterAnswering(trackbar(), [](Trackbar& trackbar) { step(trackbar, 1); });
         else if (action == decreaseAction())
-            moveTo(trackbar()->value() - trackbar()->singleStep());
+            actAfterAnswering(trackbar(), [](Trackbar& trackbar) { step(trackbar, -1); });
         else
             QAccessibleWidget::doAction(action);
     }
@@ -119,11 +141,14 @@ public:
 private:
     Trackbar* trackbar() const { return static_cast<Trackbar*>(widget()); }
 
-    // A disabled trackbar is not the user's to move, by any input.
-    void moveTo(int position)
+    static void moveTo(Trackbar& trackbar, int position)
     {
-        if (trackbar()->isEnabled())
-            trackbar()->moveTo(std::clamp(position, trackbar()->minimum(), trackbar()->maximum()));
+        trackbar.moveTo(std::clamp(position, trackbar.minimum(), trackbar.maximum()));
+    }
+
+    static void step(Trackbar& trackbar, int direction)
+    {
+        moveTo(trackbar, trackbar.value() + direction * trackbar.singleStep());
     }
 };
 

@@ -1,37 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/led.h"
 
-#include "res/resource_paths.h"
 #include "widgets/accessible_led.h"
 
-#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 
 namespace pelmora {
-namespace {
-
-const QRgb kTransparent = qRgb(255, 0, 255);
-
-// Magenta, and only magenta, lets the window behind show through. Decoded
-// once for every lamp of the process.
-const QImage& ledStrip()
-{
-    static const QImage strip = [] {
-        QImage image =
-            QImage(QString::fromLatin1(res::kLedStrip)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < image.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                if (line[x] == kTransparent)
-                    line[x] = qRgba(0, 0, 0, 0);
-            }
-        }
-        return image;
-    }();
-    return strip;
-}
-
-} // namespace
 
 CLed::CLed(QWidget* parent) : QWidget(parent)
 {
@@ -55,22 +30,18 @@ void CLed::SetLed(LedColor colour, LedMode mode, LedShape shape)
 
 void CLed::DrawLed(QPainter& painter, LedColor colour, LedMode mode, LedShape shape) const
 {
-    // Scaled by a device-pixel ratio, a cell keeps hard pixel edges, never blurred.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(targetSquare(size()).topLeft(), ledStrip(), sourceCell(colour, mode, shape));
-}
-
-QRect CLed::sourceCell(LedColor colour, LedMode mode, LedShape shape)
-{
-    return {static_cast<int>(mode) * kCellSize, static_cast<int>(colour) + static_cast<int>(shape), kCellSize,
-            kCellSize};
+    // The ratio of what is painted on: the window's backing store, or the
+    // image of a grab.
+    const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();
+    painter.drawImage(QPointF(targetSquare(size()).topLeft()), lampPicture(colour, mode, shape, ratio));
 }
 
 QRect CLed::targetSquare(const QSize& client)
 {
-    if (client.width() < kCellSize || client.height() < kCellSize)
-        return {0, 0, kCellSize, kCellSize};
-    return {(client.width() - kCellSize) / 2, (client.height() - kCellSize) / 2, kCellSize, kCellSize};
+    constexpr int cell = kLampCellSize;
+    if (client.width() < cell || client.height() < cell)
+        return {0, 0, cell, cell};
+    return {(client.width() - cell) / 2, (client.height() - cell) / 2, cell, cell};
 }
 
 void CLed::paintEvent(QPaintEvent*)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "widgets/lamp_picture.h"
+
 #include <QRect>
 #include <QWidget>
 
@@ -10,21 +12,14 @@ namespace pelmora {
 
 struct ControlSpec;
 
-// The values are the lamp strip's geometry: a colour is a row offset in
-// pixels, a mode a column, a shape another row offset.
-enum class LedColor { Red = 0, Green = 16, Yellow = 32, Blue = 48 };
-enum class LedMode { On = 0, Off = 1, Disabled = 2 };
-enum class LedShape { Round = 0, Square = 64 };
-
-// A 16 x 16 status lamp cut from the lamp strip, centred in its rectangle
-// (or at its top left when the rectangle is smaller) over whatever the
-// window paints behind it. It changes only when a panel sets another look.
+// A 16 x 16 status lamp, centred in its rectangle (or at its top left when
+// the rectangle is smaller) over whatever the window paints behind it,
+// drawn for the device-pixel ratio it is shown at. It changes only when a
+// panel sets another look.
 class CLed : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kCellSize = 16;
-
     explicit CLed(QWidget* parent = nullptr);
 
     // Stores the look; the lamp's square is repainted, later, only when the look changed.
@@ -36,8 +31,6 @@ public:
     [[nodiscard]] LedMode mode() const { return m_mode; }
     [[nodiscard]] LedShape shape() const { return m_shape; }
 
-    // The strip's cell for a look.
-    [[nodiscard]] static QRect sourceCell(LedColor colour, LedMode mode, LedShape shape);
     // Where the lamp goes in a control of this size.
     [[nodiscard]] static QRect targetSquare(const QSize& client);
 

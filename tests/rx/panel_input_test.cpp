@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -58,9 +59,17 @@ QAccessibleInterface* accessible(BoardPanel& panel, int id)
     return QAccessible::queryAccessibleInterface(panel.widget(id));
 }
 
+// Assistive technology's actions run from the event loop once answered.
 void doAction(BoardPanel& panel, int id, const QString& action)
 {
     accessible(panel, id)->actionInterface()->doAction(action);
+    QCoreApplication::processEvents();
+}
+
+void setValue(BoardPanel& panel, int trackbar, int value)
+{
+    accessible(panel, trackbar)->valueInterface()->setCurrentValue(value);
+    QCoreApplication::processEvents();
 }
 
 using Act = std::function<void(PanelBench&)>;
@@ -104,8 +113,7 @@ Act accessibleAction(ChipType chip, int id, const QString& action)
 
 Act accessibleValue(ChipType chip, int trackbar, int value)
 {
-    return
-        [=](PanelBench& b) { accessible(b.panel(chip), trackbar)->valueInterface()->setCurrentValue(value); };
+    return [=](PanelBench& b) { setValue(b.panel(chip), trackbar, value); };
 }
 
 const QString kToggle = QAccessibleActionInterface::toggleAction();
@@ -166,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"valueOfSynthFreqWithSync",
                   [](PanelBench& b) {
                       b.click(b.rx(), panel_id::kSync);
-                      accessible(b.rx(), 1073)->valueInterface()->setCurrentValue(3);
+                      setValue(b.rx(), 1073, 3);
                   },
                   [](PanelBench& b) {
                       b.click(b.rx(), panel_id::kSync);
@@ -226,7 +234,7 @@ TEST(PanelGesture, ADisabledTrackbarIgnoresAssistiveTechnology)
     auto* band = b.rx().control<Trackbar>(1071); // disabled while the band follows the channel
     ASSERT_FALSE(band->isEnabled());
     const int position = band->value();
-    accessible(b.rx(), 1071)->valueInterface()->setCurrentValue(position == 0 ? 3 : 0);
+    setValue(b.rx(), 1071, position == 0 ? 3 : 0);
     EXPECT_EQ(band->value(), position);
     EXPECT_TRUE(b.writes().empty());
 }

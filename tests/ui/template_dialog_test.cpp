@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "ui/accessible_controls.h"
 #include "ui/elided_label.h"
 #include "ui/icon_view.h"
 #include "ui/screen_fit.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include <QSvgRenderer>
 #include <QSvgWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -359,6 +362,8 @@ TEST(TemplateDialog, AssistiveActionsReachTheHandlersOfAClick)
     act(11, QAccessibleActionInterface::pressAction()); // already checked: a click all the same
     act(1, QAccessibleActionInterface::pressAction());
     QAccessible::queryAccessibleInterface(dialog.widget(3))->valueInterface()->setCurrentValue(7);
+    EXPECT_TRUE(dialog.events.empty()) << "they run once the reader has its answer";
+    QApplication::processEvents();
     EXPECT_EQ(dialog.events,
               (std::vector<std::string>{"command 5", "command 11", "command 11", "command 1", "trackbar 3"}));
     EXPECT_TRUE(dialog.control<QCheckBox>(5)->isChecked());
@@ -375,7 +380,34 @@ TEST(TemplateDialog, AssistiveActionsReachTheHandlersOfAClick)
         QAccessible::queryAccessibleInterface(dialog.widget(16))->actionInterface();
     EXPECT_FALSE(hidden->actionNames().contains(QAccessibleActionInterface::pressAction()));
     hidden->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
     EXPECT_TRUE(dialog.events.empty());
+}
+
+// The reader's Press answers before the click runs, so a handler's modal
+// window never holds it; the window opens from the event loop right after.
+TEST(TemplateDialog, AssistivePressAnswersBeforeAModalWindowOpens)
+{
+    installAccessibleControls();
+    QPushButton button(QStringLiteral("About"));
+    QDialog about;
+    bool modalShown = false;
+    QObject::connect(&button, &QPushButton::clicked, &about, [&about, &modalShown] {
+        // Closes the window from inside its own loop, once it is up.
+        QTimer::singleShot(0, &about, [&about, &modalShown] {
+            modalShown = QApplication::activeModalWidget() == &about;
+            about.reject();
+        });
+        about.exec();
+    });
+
+    QAccessible::queryAccessibleInterface(&button)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_FALSE(modalShown);
+    QApplication::processEvents();
+    EXPECT_TRUE(modalShown);
+    EXPECT_FALSE(about.isVisible());
 }
 
 TEST(TemplateDialog, ControlLookupChecksIdAndType)

@@ -147,17 +147,25 @@ TEST_F(TrackbarTest, AssistiveTechnologyMovesItAsOneGesture)
     ASSERT_NE(accessible, nullptr);
     ASSERT_NE(accessible->valueInterface(), nullptr);
     accessible->valueInterface()->setCurrentValue(70);
+    EXPECT_TRUE(valuesAtRelease.empty()) << "the move waits until the reader has its answer";
+    QApplication::processEvents();
     EXPECT_EQ(valuesAtRelease, std::vector<int>{70});
     EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("70"));
 
+    // Steps queued one after the other each start where the last one ended.
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
     accessible->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
     accessible->valueInterface()->setCurrentValue(500); // beyond the end: to the end
-    EXPECT_EQ(valuesAtRelease, (std::vector<int>{70, 69, 100}));
+    QApplication::processEvents();
+    EXPECT_EQ(valuesAtRelease, (std::vector<int>{70, 69, 68, 100}));
 
+    // Disabled before or after the reader asked, it stays put.
+    accessible->valueInterface()->setCurrentValue(20);
     trackbar.setEnabled(false);
     accessible->valueInterface()->setCurrentValue(10);
+    QApplication::processEvents();
     EXPECT_EQ(trackbar.value(), 100);
-    EXPECT_EQ(valuesAtRelease.size(), 3u);
+    EXPECT_EQ(valuesAtRelease.size(), 4u);
 }
 
 // The groove left of the handle looks as it does with the handle at the

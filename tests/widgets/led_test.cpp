@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "widgets/lamp_picture.h"
 #include "widgets/led.h"
 
 #include "paint_counter.h"
-#include "res/resource_paths.h"
 #include "ui/template_dialog.h"
 
 #include <QApplication>
@@ -16,7 +16,6 @@ namespace pelmora {
 namespace {
 
 const QRgb kBackground = qRgb(0, 128, 128);
-const QRgb kMagenta = qRgb(255, 0, 255);
 
 struct Look {
     LedColor colour;
@@ -24,86 +23,140 @@ struct Look {
     LedShape shape;
 };
 
-// The lamp as it lands on a window painted in the background colour.
-QImage drawOnBackground(const CLed& led, const Look& look)
+// The lamp as it lands on a window painted in the background colour, on a
+// device of the given pixel ratio.
+QImage drawOnBackground(const CLed& led, const Look& look, qreal ratio = 1)
 {
-    QImage image(led.size(), QImage::Format_RGB32);
+    QImage image((QSizeF(led.size()) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(kBackground);
     QPainter painter(&image);
     led.DrawLed(painter, look.colour, look.mode, look.shape);
     return image;
 }
 
-TEST(Led, EveryLookTakesItsCellAndShowsItsFaceColour)
+// The device pixel under a point given in logical pixels.
+QRgb pixelAt(const QImage& image, QPointF logical)
+{
+    const QPointF device = logical * image.devicePixelRatio();
+    return image.pixel(static_cast<int>(device.x()), static_cast<int>(device.y()));
+}
+
+const qreal kRatios[] = {1, 1.25, 1.5, 2};
+
+TEST(Led, EveryLookShowsItsFaceColourOverTheWindowAtEveryRatio)
 {
     const struct {
         LedColor colour;
-        int row;
         QRgb lit, unlit;
     } colours[] = {
-        {LedColor::Red, 0, qRgb(255, 0, 0), qRgb(128, 0, 0)},
-        {LedColor::Green, 1, qRgb(0, 255, 0), qRgb(0, 128, 0)},
-        {LedColor::Yellow, 2, qRgb(255, 255, 0), qRgb(128, 128, 0)},
-        {LedColor::Blue, 3, qRgb(0, 0, 255), qRgb(0, 0, 128)},
+        {LedColor::Red, qRgb(255, 0, 0), qRgb(128, 0, 0)},
+        {LedColor::Green, qRgb(0, 255, 0), qRgb(0, 128, 0)},
+        {LedColor::Yellow, qRgb(255, 255, 0), qRgb(128, 128, 0)},
+        {LedColor::Blue, qRgb(0, 0, 255), qRgb(0, 0, 128)},
     };
-    const struct {
-        LedShape shape;
-        int firstRow;
-    } shapes[] = {{LedShape::Round, 0}, {LedShape::Square, 4}};
     const QRgb grey = qRgb(128, 128, 128);
 
     CLed led;
     led.resize(16, 16);
-    for (const auto& c : colours) {
-        for (const auto& s : shapes) {
-            const struct {
-                LedMode mode;
-                int column;
-                QRgb face;
-            } modes[] = {{LedMode::On, 0, c.lit}, {LedMode::Off, 1, c.unlit}, {LedMode::Disabled, 2, grey}};
-            for (const auto& m : modes) {
-                const Look look{c.colour, m.mode, s.shape};
-                EXPECT_EQ(CLed::sourceCell(look.colour, look.mode, look.shape),
-                          QRect(m.column * 16, (s.firstRow + c.row) * 16, 16, 16));
-                // The face is at the centre; the corners are see-through.
-                const QImage drawn = drawOnBackground(led, look);
-                EXPECT_EQ(drawn.pixel(7, 7), m.face) << c.row << " " << m.column << " " << s.firstRow;
-                EXPECT_EQ(drawn.pixel(0, 0), kBackground);
-                EXPECT_EQ(drawn.pixel(15, 15), kBackground);
+    for (const qreal ratio : kRatios) {
+        for (const auto& c : colours) {
+            for (const LedShape shape : {LedShape::Round, LedShape::Square}) {
+                const struct {
+                    LedMode mode;
+                    QRgb face;
+                } modes[] = {{LedMode::On, c.lit}, {LedMode::Off, c.unlit}, {LedMode::Disabled, grey}};
+                for (const auto& m : modes) {
+                    // The face is around the centre; the corners are see-through.
+                    const QImage drawn = drawOnBackground(led, {c.colour, m.mode, shape}, ratio);
+                    for (const QPointF face : {QPointF(7.5, 7.5), QPointF(9.5, 9.5), QPointF(8.5, 5.5)})
+                        EXPECT_EQ(pixelAt(drawn, face), m.face)
+                            << ratio << " " << face.x() << "," << face.y();
+                    EXPECT_EQ(pixelAt(drawn, {0.5, 0.5}), kBackground) << ratio;
+                    EXPECT_EQ(pixelAt(drawn, {15.5, 15.5}), kBackground) << ratio;
+                    EXPECT_EQ(pixelAt(drawn, {1.5, 7.5}), kBackground) << ratio;
+                }
             }
         }
     }
 }
 
-TEST(Led, CellsNamedInTheDocumentationLandWhereExpected)
+// The square's frame lies on whole logical pixels: at ratio 1 it keeps hard
+// edges, white at the top and left, dark at the bottom and right.
+TEST(Led, SquareFrameIsRaised)
 {
-    EXPECT_EQ(CLed::sourceCell(LedColor::Blue, LedMode::On, LedShape::Round).topLeft(), QPoint(0, 48));
-    EXPECT_EQ(CLed::sourceCell(LedColor::Yellow, LedMode::Disabled, LedShape::Square).topLeft(),
-              QPoint(32, 96));
-}
-
-TEST(Led, OnlyMagentaLetsTheWindowShowThrough)
-{
-    const QImage strip = QImage(QString::fromLatin1(res::kLedStrip)).convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(strip.size(), QSize(48, 128));
     CLed led;
     led.resize(16, 16);
-    for (const Look look : {Look{LedColor::Green, LedMode::On, LedShape::Round},
-                            Look{LedColor::Blue, LedMode::Disabled, LedShape::Square}}) {
-        const QRect cell = CLed::sourceCell(look.colour, look.mode, look.shape);
-        const QImage drawn = drawOnBackground(led, look);
-        int seeThrough = 0;
-        for (int y = 0; y < 16; ++y) {
-            for (int x = 0; x < 16; ++x) {
-                const QRgb source = strip.pixel(cell.x() + x, cell.y() + y);
-                const bool transparent = source == kMagenta;
-                seeThrough += transparent;
-                EXPECT_EQ(drawn.pixel(x, y), transparent ? kBackground : source) << x << "," << y;
-            }
-        }
-        // The lamp fills only the 11 x 11 pixels at 2 .. 12.
-        EXPECT_GE(seeThrough, 16 * 16 - 11 * 11);
+    const QImage drawn = drawOnBackground(led, {LedColor::Green, LedMode::On, LedShape::Square});
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb lightGrey = qRgb(192, 192, 192);
+    const QRgb darkGrey = qRgb(128, 128, 128);
+    const struct {
+        QPoint at;
+        QRgb colour;
+    } cases[] = {
+        {{2, 2}, white},           {{11, 2}, white},
+        {{2, 11}, white},          {{12, 2}, darkGrey},
+        {{12, 12}, darkGrey},      {{2, 12}, darkGrey},
+        {{3, 3}, lightGrey},       {{11, 11}, lightGrey},
+        {{4, 4}, qRgb(0, 255, 0)}, {{10, 10}, qRgb(0, 255, 0)},
+        {{13, 7}, kBackground},    {{7, 1}, kBackground},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(drawn.pixel(c.at), c.colour) << c.at.x() << "," << c.at.y();
+}
+
+// Drawn for the ratio, not a ratio-1 picture scaled up: the round lamp's
+// edge is smooth at the finer pixels, and it covers the same part of its
+// cell at every ratio.
+TEST(Led, RoundLampIsDrawnForTheDevicePixelRatio)
+{
+    const auto coverage = [](const QImage& picture) {
+        double alpha = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                alpha += qAlpha(picture.pixel(x, y)) / 255.0;
+        const qreal ratio = picture.devicePixelRatio();
+        return alpha / (ratio * ratio);
+    };
+    const QImage& single = lampPicture(LedColor::Green, LedMode::On, LedShape::Round, 1);
+    ASSERT_EQ(single.size(), QSize(16, 16));
+    for (const qreal ratio : kRatios) {
+        const QImage& picture = lampPicture(LedColor::Green, LedMode::On, LedShape::Round, ratio);
+        EXPECT_EQ(picture.size(), QSize(16, 16) * ratio);
+        EXPECT_EQ(picture.devicePixelRatio(), ratio);
+        EXPECT_NEAR(coverage(picture), coverage(single), coverage(single) * 0.05) << ratio;
     }
+
+    const QImage& doubled = lampPicture(LedColor::Green, LedMode::On, LedShape::Round, 2);
+    int mixedBlocks = 0;
+    int partlyCovered = 0;
+    for (int y = 0; y < 32; y += 2) {
+        for (int x = 0; x < 32; x += 2) {
+            const QRgb corner = doubled.pixel(x, y);
+            mixedBlocks += doubled.pixel(x + 1, y) != corner || doubled.pixel(x, y + 1) != corner ||
+                           doubled.pixel(x + 1, y + 1) != corner;
+        }
+    }
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            partlyCovered += qAlpha(doubled.pixel(x, y)) > 0 && qAlpha(doubled.pixel(x, y)) < 255;
+    EXPECT_GE(mixedBlocks, 30) << "2 x 2 blocks of one colour are a ratio-1 picture doubled";
+    EXPECT_GE(partlyCovered, 30) << "the rim at ratio 2 is antialiased";
+}
+
+TEST(Led, EachLookIsDrawnOncePerRatio)
+{
+    CLed led;
+    led.resize(20, 20);
+    const Look look{LedColor::Yellow, LedMode::Off, LedShape::Round};
+    const int before = lampRenderCount();
+    for (int paint = 0; paint < 3; ++paint)
+        (void)drawOnBackground(led, look, 3);
+    EXPECT_EQ(lampRenderCount(), before + 1);
+    (void)drawOnBackground(led, look, 1.75);
+    (void)drawOnBackground(led, {LedColor::Yellow, LedMode::On, LedShape::Round}, 3);
+    EXPECT_EQ(lampRenderCount(), before + 3);
 }
 
 TEST(Led, SquareIsCentredInLargeControlsAndAtTheTopLeftOfSmallOnes)
@@ -162,28 +215,6 @@ TEST_F(LedOnWindow, NarrowControlCutsTheLamp)
     // The face spans x 4 .. 10 of the square; the cut leaves the frame's right edge off.
     EXPECT_EQ(shown.pixel(10 + 7, 10 + 7), qRgb(0, 255, 0));
     EXPECT_EQ(shown.pixel(10 + 15, 10 + 7), kBackground);
-}
-
-TEST(Led, StaysCrispAtTwiceTheDevicePixelRatio)
-{
-    const QImage strip = QImage(QString::fromLatin1(res::kLedStrip)).convertToFormat(QImage::Format_RGB32);
-    CLed led;
-    led.resize(16, 16);
-    const Look look{LedColor::Green, LedMode::On, LedShape::Round};
-    const QRect cell = CLed::sourceCell(look.colour, look.mode, look.shape);
-    QImage image(32, 32, QImage::Format_RGB32);
-    image.setDevicePixelRatio(2);
-    image.fill(kBackground);
-    QPainter painter(&image);
-    led.DrawLed(painter, look.colour, look.mode, look.shape);
-    painter.end();
-    // Every strip pixel becomes a 2 x 2 block of exactly its colour: no blur.
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) {
-            const QRgb source = strip.pixel(cell.x() + x / 2, cell.y() + y / 2);
-            EXPECT_EQ(image.pixel(x, y), source == kMagenta ? kBackground : source) << x << "," << y;
-        }
-    }
 }
 
 // Counts the paints a widget gets.

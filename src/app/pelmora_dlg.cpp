@@ -3,6 +3,7 @@
 
 #include "about_dlg.h"
 #include "app_remote_kit.h"
+#include "hid/clock.h"
 #include "kit_profile_menu.h"
 #include "panel/monitor_dlg.h"
 #include "panel/panel_menu.h"
@@ -27,6 +28,9 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStringList>
+
+#include <algorithm>
+#include <cmath>
 
 namespace pelmora {
 
@@ -78,6 +82,13 @@ DialogTemplate mainTemplate()
     return main;
 }
 
+// Whole milliseconds from `nowMs` to `dueMs`, rounded up so a timer never fires
+// before it is due; 0 once that has passed.
+int msUntil(double nowMs, double dueMs)
+{
+    return std::max(0, static_cast<int>(std::ceil(dueMs - nowMs)));
+}
+
 std::string joinedLines(const std::vector<std::string>& lines)
 {
     std::string text;
@@ -109,10 +120,10 @@ CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
     connect(about, &QShortcut::activated, this, &CPelmoraDlg::showAbout);
     control<QLabel>(kBoardNews)->setAccessibleDescription(QStringLiteral("Controllers"));
     // Single-shot: each tick or look arms the next when it ends, so a slow one
-    // delays the next instead of letting them come in a bunch.
+    // delays the next instead of letting them come in a bunch. The poll is
+    // timed from when its last tick began, so it keeps its period.
     m_pollTimer.setSingleShot(true);
     m_pollTimer.setTimerType(Qt::PreciseTimer); // 200 ms, not up to 5 % more
-    m_pollTimer.setInterval(env.pollPeriodMs);
     connect(&m_pollTimer, &QTimer::timeout, this, &CPelmoraDlg::OnTimer);
     m_lookTimer.setSingleShot(true);
     m_lookTimer.setInterval(env.lookPeriodMs);
@@ -207,7 +218,7 @@ void CPelmoraDlg::OnInitDialog()
     if (m_env.telemetryLog)
         (void)startTelemetryLog(*m_env.telemetryLog); // a file that cannot be opened has been reported
     if (m_session.present(eCT_RX) || m_session.present(eCT_TX)) {
-        m_pollTimer.start();
+        armPoll(m_env.clock.nowMs());
         // A kit chosen by serial number that is not there is worth a word
         // even when the other board is.
         const std::vector<std::string> unmet = unmetChoices(m_session.discoveryReport(), m_env.choice);
@@ -333,6 +344,7 @@ int CPelmoraDlg::exec()
 void CPelmoraDlg::OnTimer()
 {
     m_pollTimer.stop(); // a tick called by hand runs alone too
+    const double startMs = m_env.clock.nowMs();
     if (m_refreshesWaiting == 0) {
         m_session.OnTimer();
         if (m_session.present(eCT_RX))
@@ -340,8 +352,19 @@ void CPelmoraDlg::OnTimer()
         if (m_session.present(eCT_TX))
             m_txRoute->checkRecordAge();
     }
-    m_pollTimer.start();
+    armPoll(startMs);
     lookWhileMissing();
+}
+
+void CPelmoraDlg::armPoll(double lastTickMs)
+{
+    m_nextTickMs = lastTickMs + m_env.pollPeriodMs;
+    m_pollTimer.start(msUntil(m_env.clock.nowMs(), m_nextTickMs));
+}
+
+int CPelmoraDlg::msToNextTick() const
+{
+    return m_pollTimer.isActive() ? msUntil(m_env.clock.nowMs(), m_nextTickMs) : -1;
 }
 
 void CPelmoraDlg::LookForBoards()
@@ -352,7 +375,7 @@ void CPelmoraDlg::LookForBoards()
         startBoard(chip);
         panel(chip)->postCommand(panel_id::kRefreshCommand);
         if (!m_pollTimer.isActive())
-            m_pollTimer.start();
+            armPoll(m_env.clock.nowMs());
     }
     lookWhileMissing();
 }

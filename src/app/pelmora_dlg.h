@@ -103,7 +103,8 @@ public:
     void OnInitDialog();
     int exec() override;
 
-    // One poll tick. The next comes a full period after this one ends.
+    // One poll tick. The next is due a period after this one began, as a
+    // window timer fires; after a tick that ran longer, it comes at once.
     void OnTimer();
     // One look for the boards that are missing; each one found is started as
     // at start-up. Runs every 2 s while a board is missing.
@@ -113,7 +114,8 @@ public:
     // Offered with --engineering only.
     void showMonitor();
     [[nodiscard]] bool pollRunning() const { return m_pollTimer.isActive(); }
-    [[nodiscard]] int msToNextTick() const { return m_pollTimer.remainingTime(); }
+    // On the session clock; -1 while the poll is not armed.
+    [[nodiscard]] int msToNextTick() const;
     [[nodiscard]] bool lookingForBoards() const { return m_lookTimer.isActive(); }
 
     // The telemetry log of every analog record; problems reach the user as
@@ -157,6 +159,8 @@ protected:
 
 private:
     void InitSession();
+    // Arms the poll for a period after `lastTickMs`, or at once when that has passed.
+    void armPoll(double lastTickMs);
     // Shows the board's panel and reads its identity; its Refresh follows.
     void startBoard(ChipType chip);
     // Posts the panels their Refresh once they have been painted.
@@ -190,6 +194,7 @@ private:
     std::unique_ptr<PanelRoute> m_rxRoute;
     std::unique_ptr<PanelRoute> m_txRoute;
     QTimer m_pollTimer;
+    double m_nextTickMs = 0; // when the armed poll is due, on the session clock
     QTimer m_lookTimer;
     QString m_boardNews[2]; // receiver, transmitter
     // Polls wait while a Refresh waits for its panels' first paint.

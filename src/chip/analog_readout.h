@@ -16,7 +16,7 @@ namespace pelmora {
 // One analog value as a panel shows it: a raw A/D count scaled so that
 // rawFullScale reads fullScale, printed with `decimals` and its unit into
 // static text controlId ("25 C", "4.98 V"). `group` and `label` are the
-// captions it is shown under.
+// captions it is shown under; a rail's label is its nominal voltage.
 struct AnalogReadout {
     int controlId;
     std::size_t recordIndex; // value of the ADRecord
@@ -26,6 +26,7 @@ struct AnalogReadout {
     const char* unit; // "C" or "V"
     const char* group;
     const char* label;
+    float nominal; // a rail's voltage by design; 0 for a temperature
 
     // The value as shown, rounded to `decimals`. Single-precision
     // arithmetic, as the readout has always been computed.
@@ -35,6 +36,8 @@ struct AnalogReadout {
     [[nodiscard]] std::string text(std::uint16_t raw) const;
     // A value as text shows it.
     [[nodiscard]] std::string formatted(double value) const;
+    // How far a rail's value is from its nominal, in per cent of it.
+    [[nodiscard]] double percentFromNominal(double value) const;
 };
 
 // The seven readouts both panels show: temperatures first, then the rails.

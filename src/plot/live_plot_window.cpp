@@ -25,9 +25,11 @@ constexpr std::size_t kRailChart = 1;
 constexpr std::size_t kBandColumn = kReadoutCount;
 constexpr std::size_t kLockColumn = kReadoutCount + 1;
 constexpr ChipType kBoards[] = {eCT_RX, eCT_TX};
-constexpr StripChart::ValueAxis kTemperatureAxis{20, 50, 5,
-                                                 true}; // widens to whole 5 degrees around the points
-constexpr StripChart::ValueAxis kRailAxis{0, 6, 1, false};
+// Widens to whole 5 degrees around the points.
+constexpr StripChart::ValueAxis kTemperatureAxis{20, 50, 5, StripChart::Fit::WholeSteps};
+// Every rail as per cent from its nominal on one axis: a droop of a few per
+// cent on any rail is as plain as on any other.
+constexpr StripChart::ValueAxis kRailAxis{-2, 2, 1, StripChart::Fit::AroundZero};
 constexpr int kTransmitterLighter = 160; // percent
 constexpr QSize kPreferredSize(900, 640);
 
@@ -70,16 +72,22 @@ std::vector<StripChart::Line> linesOf(std::size_t chart)
             if (chartOf(readout) != chart)
                 continue;
             const AnalogReadout& shown = readouts[readout];
-            const QString name = chart == kTemperatureChart
-                                     ? QString::fromLatin1(shown.label)
-                                     : QStringLiteral("%1 %2").arg(QString::fromLatin1(shown.label),
-                                                                   QString::fromLatin1(shown.unit));
+            const QString name = chart == kTemperatureChart ? QString::fromLatin1(shown.label)
+                                                            : QStringLiteral("%1 %2 rail")
+                                                                  .arg(QString::fromLatin1(shown.label),
+                                                                       QString::fromLatin1(shown.unit));
             const QColor colour = kReadoutColours[readout];
             // One legend entry per readout: the title says which line is which board.
             lines.push_back(
                 {name, chip == eCT_RX ? colour : colour.lighter(kTransmitterLighter), chip == eCT_RX});
         }
     return lines;
+}
+
+// A readout as its chart draws it: a temperature as it is, a rail as per cent from its nominal.
+double plotted(std::size_t readout, double value)
+{
+    return chartOf(readout) == kRailChart ? analogReadouts()[readout].percentFromNominal(value) : value;
 }
 
 // The lamp colours of the panels' "Synth Status".
@@ -140,8 +148,8 @@ LivePlotWindow::LivePlotWindow(const AnalogHistory& history, const Clock& clock,
         new StripChart(QStringLiteral("Temperatures (Rx dark, Tx light)"), QStringLiteral("\u00B0C"),
                        kTemperatureAxis, linesOf(kTemperatureChart), AnalogHistory::kSpanMs, this);
     m_charts[kRailChart] =
-        new StripChart(QStringLiteral("Power rails (Rx dark, Tx light)"), QStringLiteral("V"), kRailAxis,
-                       linesOf(kRailChart), AnalogHistory::kSpanMs, this);
+        new StripChart(QStringLiteral("Power rails, per cent from nominal (Rx dark, Tx light)"),
+                       QStringLiteral("%"), kRailAxis, linesOf(kRailChart), AnalogHistory::kSpanMs, this);
     for (StripChart* chart : m_charts)
         layout->addWidget(chart, 1);
 
@@ -228,7 +236,7 @@ void LivePlotWindow::redraw()
         for (std::size_t readout = 0; readout < kReadoutCount; ++readout) {
             points.clear();
             for (auto s = fresh; s != samples.end(); ++s)
-                points.push_back({s->unixMs, s->values.readouts[readout]});
+                points.push_back({s->unixMs, plotted(readout, s->values.readouts[readout])});
             m_charts[chartOf(readout)]->addPoints(lineOf(chip, readout), points);
         }
         drawnUntil = samples.back().unixMs;

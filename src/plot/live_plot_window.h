@@ -18,10 +18,11 @@ class AnalogHistory;
 class Clock;
 class StripChart;
 
-// Both boards' temperatures and rails over the last ten minutes, with every
-// change of lock state marked on the time axis and the current values as
-// text. It draws what the history gained, every five seconds at most on the
-// session clock, and only while shown.
+// Both boards' temperatures, and their rails as per cent from nominal, over
+// the last ten minutes, with every change of lock state marked on the time
+// axis and the current values (degrees, volts) as text. It draws what the
+// history gained, every five seconds at most on the session clock, and only
+// while shown.
 class LivePlotWindow final : public QWidget {
     Q_OBJECT
 
@@ -39,7 +40,7 @@ public:
     [[nodiscard]] int redrawCount() const { return m_redraws; }
     // The current value of a board's readout (0 to 6), its band (7) or its lock state (8).
     [[nodiscard]] QLabel* currentValue(ChipType chip, std::size_t column) const;
-    // The temperatures (0) and the rails (1).
+    // The temperatures (0) and the rails (1); a chart's lines are the receiver's, then the transmitter's.
     [[nodiscard]] const StripChart& chart(std::size_t index) const { return *m_charts[index]; }
 
 protected:

@@ -22,6 +22,7 @@ constexpr std::size_t kCaptionRows = 3;
 // pixels a run keep every spike at half the points of one a pixel.
 constexpr std::size_t kPixelsPerRun = 2;
 constexpr std::int64_t kPagesPerHistory = 5; // the axis moves on a fifth of the history at a time
+constexpr double kAroundZeroFill = 0.9;      // points keep off the edges of an axis around zero
 
 std::int64_t floorToTick(std::int64_t unixMs)
 {
@@ -40,7 +41,7 @@ StripChart::StripChart(const QString& title, const QString& unit, ValueAxis axis
                        std::int64_t historyMs, QWidget* parent)
     : QWidget(parent), m_title(title), m_unit(unit), m_axis(axis), m_lines(std::move(lines)),
       m_historyMs(historyMs), m_spanMs(historyMs + historyMs / kPagesPerHistory), m_points(m_lines.size()),
-      m_drawn(m_lines.size()), m_low(axis.low), m_high(axis.high)
+      m_drawn(m_lines.size()), m_low(axis.low), m_high(axis.high), m_step(axis.step)
 {
     setAccessibleName(title);
     setMinimumHeight(kMinimumHeight);
@@ -63,6 +64,7 @@ void StripChart::clear()
     m_placed = false;
     m_low = m_axis.low;
     m_high = m_axis.high;
+    m_step = m_axis.step;
     stale();
 }
 
@@ -132,7 +134,7 @@ void StripChart::moveOnTo(std::int64_t newestMs)
                                           [&](const Marker& m) { return m.unixMs >= m_fromMs; });
     m_markersDrawn -= std::min(m_markersDrawn, static_cast<std::size_t>(keptMarkers - m_markers.begin()));
     m_markers.erase(m_markers.begin(), keptMarkers);
-    if (m_axis.fitsPoints) {
+    if (m_axis.fit == Fit::WholeSteps) {
         m_low = INFINITY;
         m_high = -INFINITY;
         for (const auto& points : m_points)
@@ -141,6 +143,12 @@ void StripChart::moveOnTo(std::int64_t newestMs)
             m_low = m_axis.low;
             m_high = m_axis.high;
         }
+    } else if (m_axis.fit == Fit::AroundZero) {
+        m_low = m_axis.low;
+        m_high = m_axis.high;
+        m_step = m_axis.step;
+        for (const auto& points : m_points)
+            (void)fitValues(points);
     }
     if (wasPlaced && m_low == oldLow && m_high == oldHigh && scrollLayer(m_fromMs - oldFrom))
         return;
@@ -172,16 +180,37 @@ int StripChart::pixelsPerTick() const
 
 bool StripChart::fitValues(std::span<const PlotPoint> points)
 {
-    if (!m_axis.fitsPoints || points.empty())
+    if (m_axis.fit == Fit::Stay || points.empty())
         return false;
     const auto [lowest, highest] =
         std::minmax_element(points.begin(), points.end(),
                             [](const PlotPoint& a, const PlotPoint& b) { return a.value < b.value; });
+    if (m_axis.fit == Fit::AroundZero)
+        return fitAroundZero(std::max(-lowest->value, highest->value));
     if (lowest->value >= m_low && highest->value <= m_high)
         return false;
     const double step = m_axis.step;
     m_low = std::min(m_low, std::floor((lowest->value - 1) / step) * step);
     m_high = std::max(m_high, std::ceil((highest->value + 1) / step) * step);
+    return true;
+}
+
+// Widened along 1, 2.5, 5, 10, 25 ... times the axis' own span, so the grid
+// keeps five round values and 0 on its middle line.
+bool StripChart::fitAroundZero(double farthest)
+{
+    double high = m_axis.high;
+    double step = m_axis.step;
+    for (int widened = 0; high < m_high || farthest > kAroundZeroFill * high; ++widened) {
+        const double by = widened % 3 == 0 ? 2.5 : 2;
+        high *= by;
+        step *= by;
+    }
+    if (high == m_high)
+        return false;
+    m_low = -high;
+    m_high = high;
+    m_step = step;
     return true;
 }
 
@@ -237,8 +266,8 @@ void StripChart::render()
     legendWidth += kSwatchWidth + 3 * kPad;
     int labelWidth = metrics.horizontalAdvance(QStringLiteral("000"));
     labelWidth = std::max(labelWidth, metrics.horizontalAdvance(m_unit));
-    for (double v = m_low; v <= m_high + m_axis.step / 2; v += m_axis.step)
-        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(valueText(v, m_axis.step)));
+    for (double v = m_low; v <= m_high + m_step / 2; v += m_step)
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(valueText(v, m_step)));
     const int left = labelWidth + 2 * kPad;
     const int top = 2 * metrics.height() + kPad;
     const int bottom = metrics.height() + kPad;
@@ -277,14 +306,14 @@ void StripChart::renderFrame(qreal ratio)
     painter.drawText(QPoint(kPad, m_plotArea.top() - metrics.descent() - kPad / 2), m_unit);
 
     const double valueSpan = m_high - m_low;
-    for (double v = m_low; v <= m_high + m_axis.step / 2; v += m_axis.step) {
+    for (double v = m_low; v <= m_high + m_step / 2; v += m_step) {
         const int y = m_plotArea.bottom() -
                       static_cast<int>(std::lround((v - m_low) / valueSpan * (m_plotArea.height() - 1)));
         // Rules are filled a pixel wide: far cheaper than stroked lines.
         painter.fillRect(m_plotArea.left(), y, m_plotArea.width(), 1, grid);
         painter.setPen(text);
         painter.drawText(QRect(0, y - metrics.height() / 2, m_plotArea.left() - kPad, metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, valueText(v, m_axis.step));
+                         Qt::AlignRight | Qt::AlignVCenter, valueText(v, m_step));
     }
     int tick = 0;
     for (std::int64_t t = m_fromMs; t <= toUnixMs(); t += kTickMs, ++tick) {

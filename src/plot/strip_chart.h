@@ -38,13 +38,20 @@ public:
         QColor colour;
         QString caption;
     };
-    // Ticks every `step`; with `fitsPoints` the axis widens to whole steps
-    // around the points instead of staying at low..high.
+    // How a value axis meets the points.
+    enum class Fit {
+        Stay,       // it stays at low..high
+        WholeSteps, // it widens to whole steps around the points
+        // It stays symmetric around 0, from -high..high widened by 2.5, 2, 2, 2.5 ...
+        // times, steps with it, until the points keep a tenth of it free.
+        AroundZero,
+    };
+    // Ticks every `step`.
     struct ValueAxis {
         double low;
         double high;
         double step;
-        bool fitsPoints;
+        Fit fit;
     };
 
     static constexpr std::int64_t kTickMs = 60'000; // a time tick each minute, whole minutes
@@ -66,6 +73,9 @@ public:
     [[nodiscard]] std::int64_t toUnixMs() const { return m_fromMs + m_spanMs; }
     [[nodiscard]] double valueLow() const { return m_low; }
     [[nodiscard]] double valueHigh() const { return m_high; }
+    [[nodiscard]] const std::vector<Line>& lines() const { return m_lines; }
+    // A line's points since the axis began, oldest first.
+    [[nodiscard]] std::span<const PlotPoint> points(std::size_t line) const { return m_points[line]; }
     // Times the whole chart has been rendered again.
     [[nodiscard]] int fullRenders() const { return m_fullRenders; }
     [[nodiscard]] QSize sizeHint() const override;
@@ -82,6 +92,7 @@ private:
     bool scrollLayer(std::int64_t byMs);
     [[nodiscard]] int pixelsPerTick() const;
     bool fitValues(std::span<const PlotPoint> points);
+    bool fitAroundZero(double farthest);
     void render();
     void renderFrame(qreal ratio);
     void renderLayer(qreal ratio);
@@ -105,6 +116,7 @@ private:
     bool m_placed = false; // the axis has been placed by a point
     double m_low;
     double m_high;
+    double m_step;
 
     bool m_stale = true;       // everything is rendered again at the next paint
     bool m_frameStale = false; // the frame only

@@ -116,8 +116,8 @@ TEST_F(MainWindow, EveryTickReadsBothBoardsAnalogRecords)
 }
 
 // No tick comes while one runs, a box inside it included; the next is armed
-// a full period after it ends, so slow ticks never make ticks bunch up.
-TEST_F(MainWindow, EachTickArmsTheNextAFullPeriodAfterItEnds)
+// when it ends, due a period after it began.
+TEST_F(MainWindow, NoTickIsArmedWhileOneRuns)
 {
     start({BoardKind::Receiver, BoardKind::Transmitter}, {{0, {FaultKind::Short, kFaultFromMs}}}, 200);
     QApplication::processEvents(); // the start-up read-back, before which ticks wait
@@ -130,6 +130,68 @@ TEST_F(MainWindow, EachTickArmsTheNextAFullPeriodAfterItEnds)
     EXPECT_TRUE(dlg->pollRunning());
     EXPECT_GT(dlg->msToNextTick(), 50);
     EXPECT_LE(dlg->msToNextTick(), 200);
+}
+
+// The poll keeps its period as a window timer does: each tick is due a period
+// after the one before began. One that runs past that is followed at once by
+// a single tick, never by a burst that makes up for the missed ones.
+class PollPeriod : public MainWindow {
+protected:
+    static constexpr int kPeriodMs = 200;
+
+    // Both boards, the faults from kFaultFromMs on, which the clock has reached.
+    void startWith(emu::BoardFault fault)
+    {
+        start({BoardKind::Receiver, BoardKind::Transmitter}, {fault}, kPeriodMs);
+        QApplication::processEvents(); // the start-up read-back
+        bench->clock.sleepMs(kFaultFromMs);
+        (void)bench->takeWire();
+    }
+
+    // Runs `count` ticks, each as the timer fires it: when it is due on the
+    // virtual clock. Returns when each asked for the receiver's analog record.
+    std::vector<double> receiverPolls(int count)
+    {
+        for (int tick = 0; tick < count; ++tick) {
+            bench->clock.sleepMs(dlg->msToNextTick());
+            dlg->OnTimer();
+            tickEnds.push_back(bench->clock.nowMs());
+        }
+        std::vector<double> times;
+        for (const WireEvent& e : bench->takeWire())
+            if (e.mark == '>' && e.device == 0) {
+                EXPECT_EQ(e.bytes[1] * 100 + e.bytes[2], 105); // nothing but the poll
+                times.push_back(e.ms);
+            }
+        return times;
+    }
+
+    std::vector<double> tickEnds;
+};
+
+TEST_F(PollPeriod, TicksShorterThanThePeriodKeepIt)
+{
+    // Every read from the silent transmitter waits out its reply bound.
+    startWith({1, {FaultKind::Silent, kFaultFromMs}});
+    const std::vector<double> polls = receiverPolls(4);
+    ASSERT_EQ(polls.size(), 4U);
+    for (std::size_t i = 1; i < polls.size(); ++i) {
+        EXPECT_GT(tickEnds[i - 1] - polls[i - 1], 100) << "tick " << i - 1 << " waited for the transmitter";
+        EXPECT_NEAR(polls[i] - polls[i - 1], kPeriodMs, 1) << "tick " << i;
+    }
+}
+
+TEST_F(PollPeriod, ATickLongerThanThePeriodIsFollowedAtOnceByOneTick)
+{
+    // The receiver's first short reply opens a box, which is read for 350 ms.
+    startWith({0, {FaultKind::Short, kFaultFromMs}});
+    prompter.script(PromptAnswer::Ok, [&] { bench->clock.sleepMs(350); });
+    const std::vector<double> polls = receiverPolls(3);
+    ASSERT_EQ(polls.size(), 3U);
+    EXPECT_EQ(prompter.asked().size(), 1U);
+    EXPECT_GT(tickEnds[0] - polls[0], 350);
+    EXPECT_NEAR(polls[1], tickEnds[0], 1);          // at once after the long tick
+    EXPECT_NEAR(polls[2] - polls[1], kPeriodMs, 1); // then a period after that one began
 }
 
 TEST_F(MainWindow, WithOneBoardTheOtherPanelStaysHiddenAndItsLaunchButtonDoesNothing)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace pelmora::test {
 namespace {
 
@@ -35,6 +37,25 @@ TEST(AnalogReadout, SevenReadoutsFromValuesTwoToEight)
     ASSERT_EQ(readouts.size(), 7U);
     for (std::size_t i = 0; i < readouts.size(); ++i)
         EXPECT_EQ(readouts[i].recordIndex, i + 2);
+}
+
+// The rails' labels are their nominal voltages; the plot shows each as its
+// distance from that.
+TEST(AnalogReadout, ARailsValueReadsAsPerCentFromItsNominal)
+{
+    const struct {
+        int control;
+        double volts;
+        double percent;
+    } cases[] = {
+        {1088, 5.0, 0}, {1088, 5.25, 5}, {1089, 4.0, 0},    {1051, 3.3, 0},
+        {1052, 2.7, 0}, {1090, 1.5, 0},  {1090, 1.425, -5}, {1090, 1.2, -20},
+    };
+    for (const auto& c : cases) {
+        const AnalogReadout& rail = readout(c.control);
+        EXPECT_EQ(rail.nominal, std::stof(rail.label)) << rail.label;
+        EXPECT_NEAR(rail.percentFromNominal(c.volts), c.percent, 1e-5) << c.control << " " << c.volts;
+    }
 }
 
 TEST(SynthStatus, BandInTheLowByteStatusInTheHighByteLightsAtMostOneLamp)

@@ -14,8 +14,9 @@ namespace {
 constexpr std::int64_t kMinute = 60'000;
 constexpr std::int64_t kHistory = 10 * kMinute;
 constexpr std::int64_t kStart = 1'764'999'960'000; // a whole minute
-const StripChart::ValueAxis kDegrees{20, 50, 5, true};
-const StripChart::ValueAxis kVolts{0, 6, 1, false};
+const StripChart::ValueAxis kDegrees{20, 50, 5, StripChart::Fit::WholeSteps};
+const StripChart::ValueAxis kVolts{0, 6, 1, StripChart::Fit::Stay};
+const StripChart::ValueAxis kPerCent{-2, 2, 1, StripChart::Fit::AroundZero};
 
 std::vector<StripChart::Line> twoLines()
 {
@@ -135,6 +136,24 @@ TEST(StripChart, AFittingValueAxisWidensToWholeStepsAndAFixedOneStays)
     volts.chart.addPoints(0, over);
     EXPECT_EQ(volts.chart.valueLow(), 0);
     EXPECT_EQ(volts.chart.valueHigh(), 6);
+}
+
+// Widened in round steps, always symmetric, and never with a point on its edge.
+TEST(StripChart, AnAxisAroundZeroWidensSymmetricallyToKeepThePointsOffItsEdges)
+{
+    const struct {
+        double farthest;
+        double high;
+    } cases[] = {{1.5, 2}, {-1.9, 5}, {4.4, 5}, {-5, 10}, {-19, 50}, {-100, 200}};
+    for (const auto& c : cases) {
+        ShownChart perCent(kPerCent);
+        perCent.add(kStart, kStart + kMinute, 200, -0.2, 0.1); // within a per cent of 0
+        ASSERT_EQ(perCent.chart.valueHigh(), 2);
+        const std::vector<PlotPoint> far{{kStart + kMinute, c.farthest}};
+        perCent.chart.addPoints(0, far);
+        EXPECT_EQ(perCent.chart.valueHigh(), c.high) << c.farthest;
+        EXPECT_EQ(perCent.chart.valueLow(), -c.high) << c.farthest;
+    }
 }
 
 } // namespace

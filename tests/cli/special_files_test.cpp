@@ -6,7 +6,6 @@
 
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 namespace pelmora::test {
 namespace {
@@ -42,14 +41,6 @@ const FileCommand kFileCommands[] = {
      }},
 };
 
-std::string contents(const fs::path& file)
-{
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class SpecialFiles : public CliRun {
 protected:
     const SpecialPaths paths;
@@ -80,7 +71,7 @@ TEST_F(SpecialFiles, TheWireLogTakesOnlyARegularFile)
         EXPECT_EQ(outcome.err, "pelmora-cli: cannot write the wire log " + special.path.string() + ": " +
                                    special.reason + "\n");
     }
-    EXPECT_EQ(contents(paths.dir() / "plain.txt"), "plain\n") << "nothing was written through a symlink";
+    EXPECT_EQ(fileText(paths.dir() / "plain.txt"), "plain\n") << "nothing was written through a symlink";
 }
 
 TEST_F(SpecialFiles, ASaveWritesItsOwnTemporaryNotOnePlantedBesideIt)
@@ -90,9 +81,9 @@ TEST_F(SpecialFiles, ASaveWritesItsOwnTemporaryNotOnePlantedBesideIt)
             simulated({"profile", "save", board, paths.plantedTemporaryTarget().string()});
         ASSERT_EQ(save.status, 0) << save.err;
         EXPECT_EQ(fs::symlink_status(paths.plantedTemporaryTarget()).type(), fs::file_type::regular);
-        EXPECT_NE(contents(paths.plantedTemporaryTarget()).find("\"board\": \"" + board + "\""),
+        EXPECT_NE(fileText(paths.plantedTemporaryTarget()).find("\"board\": \"" + board + "\""),
                   std::string::npos);
-        EXPECT_EQ(contents(paths.plantedTemporaryVictim()), SpecialPaths::kVictimText);
+        EXPECT_EQ(fileText(paths.plantedTemporaryVictim()), SpecialPaths::kVictimText);
     }
 }
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include <sys/stat.h>
 
@@ -15,14 +14,6 @@ namespace pelmora::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const fs::path& file)
-{
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 fs::file_type kindOf(const fs::path& path)
 {
@@ -41,7 +32,7 @@ TEST(AtomicWrite, RefusesWhatIsNoRegularFileAndLeavesItAsItWas)
         EXPECT_NE(problem->find(special.reason), std::string::npos) << *problem;
         EXPECT_EQ(kindOf(special.path), before);
     }
-    EXPECT_EQ(contents(paths.dir() / "plain.txt"), "plain\n") << "nothing was written through a symlink";
+    EXPECT_EQ(fileText(paths.dir() / "plain.txt"), "plain\n") << "nothing was written through a symlink";
     for (const auto& entry : fs::directory_iterator(paths.dir()))
         EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
 }
@@ -52,8 +43,8 @@ TEST(AtomicWrite, APlantedTemporaryIsNeitherFollowedNorKept)
     const fs::path target = paths.plantedTemporaryTarget();
     EXPECT_EQ(files::writeFileAtomically(target, "profile\n"), std::nullopt);
     EXPECT_EQ(kindOf(target), fs::file_type::regular);
-    EXPECT_EQ(contents(target), "profile\n");
-    EXPECT_EQ(contents(paths.plantedTemporaryVictim()), SpecialPaths::kVictimText);
+    EXPECT_EQ(fileText(target), "profile\n");
+    EXPECT_EQ(fileText(paths.plantedTemporaryVictim()), SpecialPaths::kVictimText);
 }
 
 TEST(AtomicWrite, AReplacedFileKeepsItsPermissions)
@@ -63,7 +54,7 @@ TEST(AtomicWrite, AReplacedFileKeepsItsPermissions)
     std::ofstream(file) << "old\n";
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_EQ(files::writeFileAtomically(file, "new\n"), std::nullopt);
-    EXPECT_EQ(contents(file), "new\n");
+    EXPECT_EQ(fileText(file), "new\n");
     EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
@@ -78,7 +69,7 @@ TEST(AtomicWrite, AFailedWriteLeavesTheOldFileAndNoTemporary)
         problem = files::writeFileAtomically(file, std::string(64, 'x'));
     }
     EXPECT_EQ(problem, "file too large");
-    EXPECT_EQ(contents(file), "old\n");
+    EXPECT_EQ(fileText(file), "old\n");
     for (const auto& entry : fs::directory_iterator(paths.dir()))
         EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
 }

@@ -7,20 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 namespace pelmora::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const fs::path& file)
-{
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(OutputFile, OnlyARegularFileOrANewOneIsOpenedAndNeverWaitedOn)
 {
@@ -33,7 +24,7 @@ TEST(OutputFile, OnlyARegularFileOrANewOneIsOpenedAndNeverWaitedOn)
             EXPECT_NE(opened.problem.find(special.reason), std::string::npos) << opened.problem;
         }
     }
-    EXPECT_EQ(contents(paths.dir() / "plain.txt"), "plain\n") << "nothing was written through a symlink";
+    EXPECT_EQ(fileText(paths.dir() / "plain.txt"), "plain\n") << "nothing was written through a symlink";
 }
 
 TEST(OutputFile, AppendsOrReplacesAndTellsHowTheFileEnded)
@@ -53,14 +44,14 @@ TEST(OutputFile, AppendsOrReplacesAndTellsHowTheFileEnded)
         EXPECT_TRUE(opened.file->endsMidLine());
         *opened.file << "\nthree\n" << std::flush;
     }
-    EXPECT_EQ(contents(file), "one\ntw\nthree\n");
+    EXPECT_EQ(fileText(file), "one\ntw\nthree\n");
     {
         const auto opened = files::OutputFile::open(file, files::Existing::Replace);
         ASSERT_TRUE(opened.file);
         EXPECT_FALSE(opened.file->endsMidLine());
         *opened.file << "fresh\n" << std::flush;
     }
-    EXPECT_EQ(contents(file), "fresh\n");
+    EXPECT_EQ(fileText(file), "fresh\n");
 }
 
 TEST(OutputFile, AFailedWriteFailsTheStreamWithTheSystemsReason)

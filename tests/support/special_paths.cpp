@@ -2,6 +2,7 @@
 #include "special_paths.h"
 
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -83,6 +84,14 @@ std::vector<SpecialPath> SpecialPaths::unwritable() const
     if (m_searchDenied)
         paths.push_back({"UnsearchableParent", m_dir / "locked" / "out.json", "permission denied"});
     return paths;
+}
+
+std::string fileText(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 } // namespace pelmora::test

@@ -42,4 +42,7 @@ private:
     bool m_deviceCopy = false;   // only where device nodes may be made
 };
 
+// A file's whole text, empty when it cannot be read.
+[[nodiscard]] std::string fileText(const std::filesystem::path& file);
+
 } // namespace pelmora::test

@@ -94,9 +94,9 @@ std::vector<std::string> discoveryFindings(const DiscoveryReport& report, const 
     std::vector<std::string> lines;
     if (report.found.empty())
         lines.push_back(
-            strprintf("no HID device has vendor id %04x (%zu HID interfaces found; controllers with "
+            strprintf("no HID device has vendor id %04x (%zu HID interface%s found; controllers with "
                       "another vendor id need --vendor-id)",
-                      vendorId, report.interfaces));
+                      vendorId, report.interfaces, report.interfaces == 1 ? "" : "s"));
     for (const DiscoveredInterface& found : report.found)
         if (found.problem)
             lines.push_back(strprintf("#%d %s: ", found.device, escapeControls(found.path).c_str()) +

@@ -214,7 +214,7 @@ TEST_F(MainWindow, WithoutControllersSaysSoOnceAndDoesNotPoll)
 {
     start({BoardKind::Other});
     const std::string why =
-        "no HID device has vendor id 04d8 (1 HID interfaces found; controllers with another "
+        "no HID device has vendor id 04d8 (1 HID interface found; controllers with another "
         "vendor id need --vendor-id)";
     EXPECT_EQ(prompter.asked(), (std::vector<AskedPrompt>{
                                     {QString::fromStdString("Neither Rx nor Tx Devices Detected\n\n" + why),

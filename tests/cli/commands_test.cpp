@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "other",
                     {"list"},
                     {"Neither Rx nor Tx Devices Detected",
-                     "no HID device has vendor id 04d8 (1 HID interfaces found; controllers with another "
+                     "no HID device has vendor id 04d8 (1 HID interface found; controllers with another "
                      "vendor id need --vendor-id)"}},
         FailureCase{"listOfUnusable",
                     "unknown,tx",

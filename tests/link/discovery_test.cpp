@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
             "otherVendorOnly",
             {BoardKind::Other},
             {},
-            {"no HID device has vendor id 04d8 (1 HID interfaces found; controllers with another vendor "
+            {"no HID device has vendor id 04d8 (1 HID interface found; controllers with another vendor "
              "id need --vendor-id)"}},
         FindingsCase{"permissionDenied",
                      {BoardKind::Other, BoardKind::Receiver},

@@ -5,40 +5,25 @@
 #include "special_paths.h"
 
 #include <fstream>
-#include <functional>
 
 namespace pelmora::test {
 namespace {
 
 namespace fs = std::filesystem;
 
+// A command that takes a file as its last word.
 struct FileCommand {
     std::string name;
     bool writes;
-    std::function<std::vector<std::string>(const std::string&)> words;
+    std::vector<std::string> words;
 };
 
 const FileCommand kFileCommands[] = {
-    {"ProfileLoadRx", false,
-     [](const std::string& p) {
-         return std::vector<std::string>{"profile", "load", "rx", p};
-     }},
-    {"ProfileLoadKit", false,
-     [](const std::string& p) {
-         return std::vector<std::string>{"profile", "load", "kit", p};
-     }},
-    {"Diff", false,
-     [](const std::string& p) {
-         return std::vector<std::string>{"diff", "rx", p};
-     }},
-    {"ProfileSaveTx", true,
-     [](const std::string& p) {
-         return std::vector<std::string>{"profile", "save", "tx", p};
-     }},
-    {"ProfileSaveKit", true,
-     [](const std::string& p) {
-         return std::vector<std::string>{"profile", "save", "kit", p};
-     }},
+    {"ProfileLoadRx", false, {"profile", "load", "rx"}},
+    {"ProfileLoadKit", false, {"profile", "load", "kit"}},
+    {"Diff", false, {"diff", "rx"}},
+    {"ProfileSaveTx", true, {"profile", "save", "tx"}},
+    {"ProfileSaveKit", true, {"profile", "save", "kit"}},
 };
 
 class SpecialFiles : public CliRun {
@@ -51,7 +36,9 @@ TEST_F(SpecialFiles, EveryFileCommandRefusesEachPathWithItsReasonAndSendsNothing
     for (const FileCommand& command : kFileCommands) {
         for (const SpecialPath& special : command.writes ? paths.unwritable() : paths.unreadable()) {
             SCOPED_TRACE(command.name + " " + special.name);
-            const CliOutcome outcome = simulated(command.words(special.path.string()));
+            std::vector<std::string> words = command.words;
+            words.push_back(special.path.string());
+            const CliOutcome outcome = simulated(words);
             EXPECT_TRUE(outcome.status == 1 || outcome.status == 2) << outcome.status;
             EXPECT_NE(outcome.err.find(special.reason), std::string::npos) << outcome.err;
             if (!command.writes) {

@@ -4,8 +4,6 @@
 set(PELMORA_VENDOR_ID "04d8" CACHE STRING "USB vendor id of the boards' controllers (4 hex digits) for the udev rule")
 set(PELMORA_PRODUCT_IDS "" CACHE STRING
     "USB product ids (4 hex digits each, ;-separated) the udev rule is narrowed to; empty: every device of the vendor")
-# udev reads /usr/lib/udev/rules.d and /etc/udev/rules.d, never a prefix such as /usr/local.
-set(PELMORA_UDEV_RULES_DIR "/usr/lib/udev/rules.d" CACHE PATH "Where the udev rule is installed")
 
 # udev compares sysfs attributes as text, which the kernel writes in lower case.
 function(pelmora_hex4 out value what)

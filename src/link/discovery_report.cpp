@@ -13,11 +13,12 @@ namespace pelmora {
 
 namespace {
 
-// The udev rule and commands of README.md, "Real hardware".
+// The installed udev rule; README.md, "Real hardware", adds it by hand.
 constexpr const char* kAccessHint =
-    "your user may not open the controllers: install the udev rule 70-pelmora.rules (see README.md, "
-    "Real hardware): sudo cp build/run/res/linux/70-pelmora.rules /etc/udev/rules.d/ && "
-    "sudo udevadm control --reload && sudo udevadm trigger, then re-plug the controllers";
+    "your user may not open the controllers: they need the udev rule " PELMORA_UDEV_RULE
+    ", which the Debian package and cmake --install put there (README.md, \"Real hardware\", tells how to "
+    "add it by hand); with the rule in place, run sudo udevadm control --reload && sudo udevadm trigger "
+    "and re-plug the controllers";
 
 bool accessDenied(const DiscoveredInterface& found)
 {

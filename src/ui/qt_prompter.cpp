@@ -15,8 +15,8 @@ struct BoxStyle {
 BoxStyle boxStyle(PromptButtons buttons)
 {
     switch (buttons) {
-    case PromptButtons::Ok:
-        return {QMessageBox::Ok, QMessageBox::Information, PromptAnswer::Ok};
+    case PromptButtons::Ok: // every OK-only box tells of a failure or of something amiss
+        return {QMessageBox::Ok, QMessageBox::Warning, PromptAnswer::Ok};
     case PromptButtons::YesNo:
         return {QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, PromptAnswer::No};
     case PromptButtons::YesNoCancel:

@@ -237,7 +237,8 @@ TEST_F(MainWindow, ControllersThatCannotBeOpenedAreNamedWithTheWayToGrantAccess)
     EXPECT_TRUE(box.startsWith("Neither Rx nor Tx Devices Detected\n\n#1 sim:1: cannot be opened: Permission "
                                "denied\n#2 sim:2: cannot be opened: Permission denied\n"))
         << box.toStdString();
-    EXPECT_TRUE(box.contains("udev rule 70-pelmora.rules")) << box.toStdString();
+    EXPECT_TRUE(box.contains("udev rule " PELMORA_UDEV_RULE ",")) << box.toStdString();
+    EXPECT_FALSE(box.contains("build/")) << "advice never points into a build tree";
     EXPECT_TRUE(box.contains("sudo udevadm control --reload && sudo udevadm trigger")) << box.toStdString();
     // The main window keeps saying it, readably, while no board is present.
     dlg->show();

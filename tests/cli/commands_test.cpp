@@ -197,10 +197,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--sim-fault", "rx:denied", "rows", "rx"},
                     {"no receiver controller found among the HID devices with vendor id 04d8",
                      "#0 sim:0: cannot be opened: Permission denied",
-                     "your user may not open the controllers: install the udev rule 70-pelmora.rules (see "
-                     "README.md, Real hardware): sudo cp build/run/res/linux/70-pelmora.rules "
-                     "/etc/udev/rules.d/ && sudo udevadm control --reload && sudo udevadm trigger, then "
-                     "re-plug the controllers"}},
+                     "your user may not open the controllers: they need the udev rule " PELMORA_UDEV_RULE
+                     ", which the Debian package and cmake --install put there (README.md, \"Real "
+                     "hardware\", tells how to add it by hand); with the rule in place, run sudo udevadm "
+                     "control --reload && sudo udevadm trigger and re-plug the controllers"}},
         FailureCase{"noSuchSerial",
                     "rx,tx,rx",
                     {"--rx-serial", "RX4", "status", "tx"},

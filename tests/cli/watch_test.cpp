@@ -123,10 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
             "denied",
             {"--sim-fault", "tx:denied"},
             "pelmora-cli: warning: #1 sim:1: cannot be opened: Permission denied\n"
-            "pelmora-cli: warning: your user may not open the controllers: install the udev rule "
-            "70-pelmora.rules (see README.md, Real hardware): sudo cp build/run/res/linux/70-pelmora.rules "
-            "/etc/udev/rules.d/ && sudo udevadm control --reload && sudo udevadm trigger, then "
-            "re-plug the controllers\n"},
+            "pelmora-cli: warning: your user may not open the controllers: they need the udev "
+            "rule " PELMORA_UDEV_RULE ", which the Debian package and cmake --install put there (README.md, "
+            "\"Real hardware\", tells how to add it by hand); with the rule in place, run sudo udevadm "
+            "control --reload && sudo udevadm trigger and re-plug the controllers\n"},
         MissingBoard{
             "serialNotKnown",
             {"--tx-serial", "TX9"},

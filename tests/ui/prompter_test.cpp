@@ -45,12 +45,16 @@ TEST(ScriptedPrompter, RunsScriptedStepsInOrderWhileTheBoxIsOpen)
     EXPECT_EQ(prompter.pending(), 1u);
 }
 
-TEST(QtPrompter, ShowsTheTitledBoxAndReturnsTheButtonPressed)
+TEST(QtPrompter, ShowsTheTitledBoxWithItsIconAndReturnsTheButtonPressed)
 {
     struct Case {
         PromptButtons buttons;
         std::function<void(QMessageBox*)> answer;
         PromptAnswer expected;
+    };
+    // An OK-only box tells of something amiss; the others ask.
+    const auto iconOf = [](PromptButtons buttons) {
+        return buttons == PromptButtons::Ok ? QMessageBox::Warning : QMessageBox::Question;
     };
     const auto press = [](QMessageBox::StandardButton button) {
         return [button](QMessageBox* box) { box->button(button)->click(); };
@@ -67,17 +71,20 @@ TEST(QtPrompter, ShowsTheTitledBoxAndReturnsTheButtonPressed)
     for (const Case& c : cases) {
         QString caption;
         QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             caption = box->windowTitle();
             text = box->text();
+            icon = box->icon();
             c.answer(box);
         });
         QtPrompter prompter;
         EXPECT_EQ(prompter.ask(nullptr, "Proceed?", c.buttons), c.expected);
         EXPECT_EQ(caption, QStringLiteral("Pelmora"));
         EXPECT_EQ(text, QStringLiteral("Proceed?"));
+        EXPECT_EQ(icon, iconOf(c.buttons));
     }
 }
 

@@ -18,16 +18,19 @@
 #include "tx/tx_panel_template.h"
 #include "ui/dialog_units.h"
 #include "ui/first_paint.h"
+#include "ui/icon_view.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStringList>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -44,11 +47,12 @@ constexpr int kRemoteHeight = 28; // the remote-control lines, while the port is
 constexpr int kStatusHeight = 30; // the status line and its buttons, while it shows a message
 
 // The status line's controls, below whatever lines end at `top`.
-std::array<ControlSpec, 3> statusControls(int top)
+std::array<ControlSpec, 4> statusControls(int top)
 {
     using K = ControlKind;
     return {{
-        {CPelmoraDlg::kStatusLine, K::StaticText, "", 7, top, kWidth - 14, 10,
+        {CPelmoraDlg::kStatusIcon, K::Custom, "", 7, top, 9, 9, ControlFlag::Hidden},
+        {CPelmoraDlg::kStatusLine, K::StaticText, "", 19, top, kWidth - 26, 10,
          ControlFlag::Hidden | ControlFlag::EndEllipsis, 0, "Latest message"},
         {CPelmoraDlg::kStatusDetails, K::PushButton, "Details...", 35, top + 12, 50, 14, ControlFlag::Hidden},
         {CPelmoraDlg::kStatusDismiss, K::PushButton, "Dismiss", 89, top + 12, 50, 14, ControlFlag::Hidden},
@@ -82,6 +86,11 @@ DialogTemplate mainTemplate()
     return main;
 }
 
+QWidget* createStatusIcon(const ControlSpec& entry, QWidget* parent)
+{
+    return entry.id == CPelmoraDlg::kStatusIcon ? new IconView(QIcon(), parent) : nullptr;
+}
+
 // Whole milliseconds from `nowMs` to `dueMs`, rounded up so a timer never fires
 // before it is due; 0 once that has passed.
 int msUntil(double nowMs, double dueMs)
@@ -100,9 +109,11 @@ std::string joinedLines(const std::vector<std::string>& lines)
 } // namespace
 
 CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
-    : TemplateDialog(mainTemplate(), parent), m_env(env), m_videoApi(env.videoSkews),
+    : TemplateDialog(mainTemplate(), parent, createStatusIcon), m_env(env), m_videoApi(env.videoSkews),
       m_messages(env.prompter, this), m_routedMessages(m_messages),
-      m_statusLine(env.clock, env.clockEpochUnixMs, [this](const QString& latest) { showStatus(latest); }),
+      m_statusLine(env.clock, env.clockEpochUnixMs,
+                   [this](const StatusMessage* latest) { showStatus(latest); }),
+      m_profileStatus(m_statusLine),
       m_session(env.backend,
                 LinkContext{env.clock, m_routedMessages, env.traces, env.wireLog, env.ownerLocks},
                 env.vendorId),
@@ -158,7 +169,7 @@ void CPelmoraDlg::InitSession()
 
 void CPelmoraDlg::installProfileMenus()
 {
-    m_profiles = std::make_unique<ProfileFiles>(m_env.files ? *m_env.files : m_qtFiles, m_statusLine);
+    m_profiles = std::make_unique<ProfileFiles>(m_env.files ? *m_env.files : m_qtFiles, m_profileStatus);
     installPanelMenu(*m_pRxCtrlDlg, *m_profiles);
     installPanelMenu(*m_pTxCtrlDlg, *m_profiles);
     m_kitProfileMenu = std::make_unique<KitProfileMenu>(*m_pRxCtrlDlg, *m_pTxCtrlDlg, *m_profiles, this);
@@ -286,15 +297,23 @@ void CPelmoraDlg::layOutNotes(bool statusRoom)
     setContentSize(QSize(kWidth, statusTop + status));
 }
 
-// Shown with its buttons while it has a message; the window grows by them.
-void CPelmoraDlg::showStatus(const QString& latest)
+// Shown with its icon and buttons while it has a message; the window grows by them.
+void CPelmoraDlg::showStatus(const StatusMessage* latest)
 {
     auto* line = control<QLabel>(kStatusLine);
-    if (line->text() != latest)
-        line->setText(latest);
-    const bool shown = !latest.isEmpty();
+    const QString text = latest ? latest->text : QString();
+    if (line->text() != text)
+        line->setText(text);
+    if (latest) {
+        auto* icon = control<IconView>(kStatusIcon);
+        const bool warning = latest->warning;
+        icon->setIcon(
+            style()->standardIcon(warning ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxInformation));
+        icon->setAccessibleName(warning ? QStringLiteral("Warning") : QStringLiteral("Note"));
+    }
+    const bool shown = latest != nullptr;
     if (line->isHidden() == shown) {
-        for (const int id : {kStatusLine, kStatusDetails, kStatusDismiss})
+        for (const int id : {kStatusIcon, kStatusLine, kStatusDetails, kStatusDismiss})
             widget(id)->setVisible(shown);
         layOutNotes();
     }
@@ -442,6 +461,29 @@ void CPelmoraDlg::done(int result)
     TemplateDialog::done(result);
 }
 
+// Escape ends the program, as Exit does; a stray key must not stop a log or
+// drop clients unasked.
+void CPelmoraDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel) && !escapeMayExit())
+        return;
+    TemplateDialog::keyPressEvent(event);
+}
+
+bool CPelmoraDlg::escapeMayExit()
+{
+    QStringList losses;
+    if (telemetryLogging())
+        losses << QStringLiteral("the telemetry log stops");
+    if (const qsizetype clients = m_remotePort ? m_remotePort->clients().size() : 0)
+        losses << (clients == 1 ? QStringLiteral("1 remote client is disconnected")
+                                : QStringLiteral("%1 remote clients are disconnected").arg(clients));
+    if (losses.isEmpty())
+        return true;
+    const QString text = QStringLiteral("Exit Pelmora? Then %1.").arg(losses.join(QStringLiteral(" and ")));
+    return m_env.prompter.ask(this, text, PromptButtons::YesNo) == PromptAnswer::Yes;
+}
+
 std::array<PlacedWindow, 3> CPelmoraDlg::placedWindows()
 {
     return {{{QStringLiteral("main"), this, true},
@@ -515,9 +557,9 @@ bool CPelmoraDlg::ReadRows(ChipType chip)
 {
     return m_session.ReadRows(chip);
 }
-void CPelmoraDlg::SendRows(ChipType chip, const SendImage& rows)
+bool CPelmoraDlg::SendRows(ChipType chip, const SendImage& rows)
 {
-    m_session.SendRows(chip, rows);
+    return m_session.SendRows(chip, rows);
 }
 void CPelmoraDlg::SaveToNVRAM(ChipType chip)
 {
@@ -535,9 +577,9 @@ std::optional<std::uint16_t> CPelmoraDlg::getAutoSynthBand(ChipType chip)
 {
     return m_session.readAutoSynthBand(chip);
 }
-void CPelmoraDlg::setAutoSynthBand(ChipType chip, std::uint8_t value)
+bool CPelmoraDlg::setAutoSynthBand(ChipType chip, std::uint8_t value)
 {
-    m_session.setAutoSynthBand(chip, value);
+    return m_session.setAutoSynthBand(chip, value);
 }
 std::uint16_t CPelmoraDlg::getResetCount(ChipType chip)
 {

@@ -4,6 +4,7 @@
 #include "link/controller_session.h"
 #include "panel/panel_host.h"
 #include "panel_route.h"
+#include "profile_status.h"
 #include "prompter_message_sink.h"
 #include "remote/access_policy.h"
 #include "status_line.h"
@@ -94,6 +95,7 @@ public:
     static constexpr int kStatusLine = 1081;
     static constexpr int kStatusDetails = 1082;
     static constexpr int kStatusDismiss = 1083;
+    static constexpr int kStatusIcon = 1084; // a warning or a note
 
     explicit CPelmoraDlg(const Environment& env, QWidget* parent = nullptr);
     ~CPelmoraDlg() override;
@@ -128,12 +130,12 @@ public:
     void showLivePlot();
 
     bool ReadRows(ChipType chip) override;
-    void SendRows(ChipType chip, const SendImage& rows) override;
+    bool SendRows(ChipType chip, const SendImage& rows) override;
     void SaveToNVRAM(ChipType chip) override;
     void ReloadRows(ChipType chip) override;
     bool ReadDirty(ChipType chip) override;
     std::optional<std::uint16_t> getAutoSynthBand(ChipType chip) override;
-    void setAutoSynthBand(ChipType chip, std::uint8_t value) override;
+    bool setAutoSynthBand(ChipType chip, std::uint8_t value) override;
     std::uint16_t getResetCount(ChipType chip) override;
     BoardPanel* panel(ChipType chip) override;
     void syncedChannelChosen(const Channel& channel) override;
@@ -155,6 +157,7 @@ public:
 protected:
     void onCommand(int id) override;
     void done(int result) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -174,11 +177,14 @@ private:
     // The window's height with the lines shown below the board news; with
     // `statusRoom`, as tall as with the status line shown.
     void layOutNotes(bool statusRoom = false);
-    void showStatus(const QString& latest);
+    void showStatus(const StatusMessage* latest);
     void startRemotePort();
     void showRemoteStatus();
     void installProfileMenus();
     void showAbout();
+    // Whether Escape may end the program: asked only when it would stop the
+    // telemetry log or drop remote clients.
+    [[nodiscard]] bool escapeMayExit();
     void chooseTelemetryLog();
     // The main window and the panels, by the names their places are remembered under.
     [[nodiscard]] std::array<PlacedWindow, 3> placedWindows();
@@ -189,6 +195,7 @@ private:
     // Remote commands' failures go to their client, not into a box.
     RoutedMessageSink m_routedMessages;
     StatusLine m_statusLine;
+    ProfileStatus m_profileStatus;
     ControllerSession m_session;
     TelemetryHub m_telemetry; // the routes hand it records: made before them, gone after them
     std::unique_ptr<PanelRoute> m_rxRoute;

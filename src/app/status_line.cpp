@@ -10,17 +10,27 @@ StatusLine::StatusLine(const Clock& clock, std::int64_t clockEpochUnixMs, Shown 
 
 void StatusLine::show(const std::string& text)
 {
-    m_messages.push_back({m_wallTime.nowUnixMs(), QString::fromStdString(text)});
+    add(text, true);
+}
+
+void StatusLine::note(const std::string& text)
+{
+    add(text, false);
+}
+
+void StatusLine::add(const std::string& text, bool warning)
+{
+    m_messages.push_back({m_wallTime.nowUnixMs(), QString::fromStdString(text), warning});
     if (m_messages.size() > kKept)
         m_messages.pop_front();
-    m_shown(m_messages.back().text);
+    m_shown(&m_messages.back());
     if (m_details && m_details->isVisible())
         m_details->setMessages(m_messages);
 }
 
 void StatusLine::dismiss()
 {
-    m_shown(QString());
+    m_shown(nullptr);
 }
 
 void StatusLine::showDetails(QWidget* owner)

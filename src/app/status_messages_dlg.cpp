@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QListWidget>
+#include <QStyle>
 
 namespace pelmora {
 namespace {
@@ -45,9 +46,12 @@ void StatusMessagesDlg::setMessages(const std::deque<StatusMessage>& messages)
 {
     auto* list = control<QListWidget>(kList);
     list->clear();
+    const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     for (auto message = messages.rbegin(); message != messages.rend(); ++message)
-        list->addItem(QDateTime::fromMSecsSinceEpoch(message->unixMs).toString(QStringLiteral("HH:mm:ss")) +
-                      QStringLiteral("  ") + message->text);
+        list->addItem(new QListWidgetItem(
+            message->warning ? warning : QIcon(),
+            QDateTime::fromMSecsSinceEpoch(message->unixMs).toString(QStringLiteral("HH:mm:ss")) +
+                QStringLiteral("  ") + message->text));
     list->setCurrentRow(0); // where a screen reader starts: the latest
 }
 

@@ -14,6 +14,7 @@ namespace pelmora {
 struct StatusMessage {
     std::int64_t unixMs = 0;
     QString text;
+    bool warning = true; // a failure; otherwise news
 };
 
 // The status line's messages in full, newest first, with their times. A

@@ -424,11 +424,11 @@ void ControllerSession::finishAction(ControllerLink& link)
     link.busy = false;
 }
 
-void ControllerSession::runAction(ChipType chip, const char* command, std::uint8_t code,
+bool ControllerSession::runAction(ChipType chip, const char* command, std::uint8_t code,
                                   std::optional<std::uint8_t> argument)
 {
     if (refuseWhenBusy(chip, command))
-        return;
+        return false;
     ControllerLink& link = linkFor(chip);
     link.request[kReportId] = 0;
     link.request[kRequestKind] = kKindAction;
@@ -438,14 +438,15 @@ void ControllerSession::runAction(ChipType chip, const char* command, std::uint8
     if (code == kCmdSaveToNvram)
         traceIfListening(m_ctx.traces, [&] { return requestTrace("CPelmoraDlg::SaveToNVRAM ", link); });
     link.busy = true;
-    (void)WriteReport(m_ctx, link.writeHandle, wireName(link), link.request, link.caps);
+    const bool written = WriteReport(m_ctx, link.writeHandle, wireName(link), link.request, link.caps);
     finishAction(link);
+    return written;
 }
 
-void ControllerSession::SendRows(ChipType chip, const SendImage& rows)
+bool ControllerSession::SendRows(ChipType chip, const SendImage& rows)
 {
     if (!knownChip(chip, "SendRows") || refuseWhenBusy(chip, "SendRows"))
-        return;
+        return false;
     ControllerLink& link = linkFor(chip);
     // Only the receiver starts from a clean buffer; the transmitter's bytes
     // after the rows keep whatever the last request left there.
@@ -459,23 +460,24 @@ void ControllerSession::SendRows(ChipType chip, const SendImage& rows)
     traceIfListening(m_ctx.traces, [&] {
         return requestTrace(chip == eCT_RX ? "CPelmoraDlg::SendRowsRX " : "CPelmoraDlg::SendRowsTX ", link);
     });
-    (void)WriteReport(m_ctx, link.writeHandle, wireName(link), link.request, link.caps);
+    const bool written = WriteReport(m_ctx, link.writeHandle, wireName(link), link.request, link.caps);
     finishAction(link);
+    return written;
 }
 
 void ControllerSession::SaveToNVRAM(ChipType chip)
 {
-    runAction(chip, "SaveToNVRAM", kCmdSaveToNvram);
+    (void)runAction(chip, "SaveToNVRAM", kCmdSaveToNvram);
 }
 
 void ControllerSession::ReloadRows(ChipType chip)
 {
-    runAction(chip, "ReloadRows", kCmdReloadRows);
+    (void)runAction(chip, "ReloadRows", kCmdReloadRows);
 }
 
-void ControllerSession::setAutoSynthBand(ChipType chip, std::uint8_t value)
+bool ControllerSession::setAutoSynthBand(ChipType chip, std::uint8_t value)
 {
-    runAction(chip, "setAutoSynthBand", kCmdAutoSynthBand, value);
+    return runAction(chip, "setAutoSynthBand", kCmdAutoSynthBand, value);
 }
 
 // ---- poll ------------------------------------------------------------------

@@ -67,10 +67,11 @@ public:
     void ReadFirmwareVersion(ChipType chip);
 
     // Actions: one write, then the controller is given 100 ms to act.
-    void SendRows(ChipType chip, const SendImage& rows);
+    // Actions say whether their report was written; a failure has been shown.
+    bool SendRows(ChipType chip, const SendImage& rows);
     void SaveToNVRAM(ChipType chip);
     void ReloadRows(ChipType chip);
-    void setAutoSynthBand(ChipType chip, std::uint8_t value);
+    bool setAutoSynthBand(ChipType chip, std::uint8_t value);
 
     // The 200 ms tick: reads each present board's analog record.
     void OnTimer();
@@ -90,7 +91,7 @@ private:
     // A query whose answer is reply byte 2; nothing when refused or failed.
     [[nodiscard]] std::optional<std::uint16_t> byteQuery(ChipType chip, const Query& query);
     // Refused on a busy link before a byte of the request changes.
-    void runAction(ChipType chip, const char* command, std::uint8_t code,
+    bool runAction(ChipType chip, const char* command, std::uint8_t code,
                    std::optional<std::uint8_t> argument = std::nullopt);
     void finishAction(ControllerLink& link);
     void ConnectionLost(ChipType chip);

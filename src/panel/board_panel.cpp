@@ -109,6 +109,7 @@ void BoardPanel::setSaveReloadEnabled(bool enabled)
 void BoardPanel::CommitFields()
 {
     MapRegsToRows();
+    emit profileChanged();
     if (m_bUpdating)
         return;
     m_pMainDlg->SendRows(m_chip, m_sendImage);

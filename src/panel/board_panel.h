@@ -93,13 +93,19 @@ public:
     // The panel's settings as a profile keeps them: the rows it last sent,
     // its band flag and the board's serial number.
     [[nodiscard]] BoardProfile profile() const;
-    // Sends a checked profile as a commit does, rows then flag, and shows it.
-    void loadProfile(const BoardProfile& profile);
+    // Sends a checked profile as a commit does, rows then flag, and shows it;
+    // false when either write failed (it has been reported).
+    bool loadProfile(const BoardProfile& profile);
     // Rows (and the band flag, when it was sent too) that went to the chip
     // from elsewhere (a remote command): the controls show them as after a
     // Refresh, and the panel keeps them as what it last sent.
     void showCommitted(const SendImage& rows, std::optional<std::uint8_t> autoBand);
 
+signals:
+    // What profile() returns may have changed: rows were packed or shown as sent.
+    void profileChanged();
+
+public:
     void setAgcUpdate(StatusDisplay::AgcUpdate agcUpdate) { m_status.setAgcUpdate(std::move(agcUpdate)); }
 
     // The board's controller is gone: every window opened from the panel

@@ -11,11 +11,12 @@ BoardProfile BoardPanel::profile() const
 
 // The chip gets the profile's rows exactly, spare bits too; the controls
 // then show them as a read-back would.
-void BoardPanel::loadProfile(const BoardProfile& profile)
+bool BoardPanel::loadProfile(const BoardProfile& profile)
 {
-    m_pMainDlg->SendRows(m_chip, profile.rows);
-    m_pMainDlg->setAutoSynthBand(m_chip, profile.autoBand);
+    const bool rowsSent = m_pMainDlg->SendRows(m_chip, profile.rows);
+    const bool flagSent = m_pMainDlg->setAutoSynthBand(m_chip, profile.autoBand);
     showCommitted(profile.rows, profile.autoBand);
+    return rowsSent && flagSent;
 }
 
 void BoardPanel::showCommitted(const SendImage& rows, std::optional<std::uint8_t> autoBand)
@@ -28,6 +29,7 @@ void BoardPanel::showCommitted(const SendImage& rows, std::optional<std::uint8_t
     }
     m_sendImage = rows;
     setSaveReloadEnabled(true);
+    emit profileChanged();
 }
 
 } // namespace pelmora

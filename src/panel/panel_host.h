@@ -16,15 +16,16 @@ class BoardPanel;
 class PanelHost {
 public:
     virtual ~PanelHost() = default;
-    // The reads say whether a valid reply came; each reports its own failure.
+    // The reads say whether a valid reply came, the writes whether their
+    // report went out; each reports its own failure.
     virtual bool ReadRows(ChipType chip) = 0;
-    virtual void SendRows(ChipType chip, const SendImage& rows) = 0;
+    virtual bool SendRows(ChipType chip, const SendImage& rows) = 0;
     virtual void SaveToNVRAM(ChipType chip) = 0;
     virtual void ReloadRows(ChipType chip) = 0;
     virtual bool ReadDirty(ChipType chip) = 0;
     // Nothing after a failed read.
     virtual std::optional<std::uint16_t> getAutoSynthBand(ChipType chip) = 0;
-    virtual void setAutoSynthBand(ChipType chip, std::uint8_t value) = 0;
+    virtual bool setAutoSynthBand(ChipType chip, std::uint8_t value) = 0;
     virtual std::uint16_t getResetCount(ChipType chip) = 0;
     // A board's panel, through which the other panel reaches it (Sync).
     virtual BoardPanel* panel(ChipType chip) = 0;

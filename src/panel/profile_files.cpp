@@ -18,6 +18,17 @@ std::filesystem::path pathOf(const QString& file)
     return std::filesystem::path(file.toStdU16String());
 }
 
+std::string boardOf(const BoardPanel& panel)
+{
+    return panel.chipType() == eCT_RX ? "Rx" : "Tx";
+}
+
+// The name a user gave the file, without the folder the dialog remembers.
+std::string nameOf(const QString& file)
+{
+    return pathOf(file).filename().string();
+}
+
 } // namespace
 
 void ProfileFiles::saveBoard(BoardPanel& panel)
@@ -29,7 +40,7 @@ void ProfileFiles::loadBoard(BoardPanel& panel)
 {
     if (const std::optional<Chosen> chosen =
             chooseBoardProfile(&panel, panel.chipType(), QStringLiteral("Load Profile")))
-        panel.loadProfile(chosen->profile);
+        tell(panel.loadProfile(chosen->profile), {}, boardOf(panel), chosen->file);
 }
 
 void ProfileFiles::saveKit(BoardPanel& rx, BoardPanel& tx, QWidget* parent)
@@ -45,8 +56,20 @@ void ProfileFiles::loadKit(BoardPanel& rx, BoardPanel& tx, QWidget* parent)
     const ProfileOutcome<KitProfile> kit = parseKitProfile(chosen->text);
     if (!kit.profile)
         return refuse(kit.problem);
-    rx.loadProfile(kit.profile->rx);
-    tx.loadProfile(kit.profile->tx);
+    const bool rxTook = rx.loadProfile(kit.profile->rx);
+    const bool txTook = tx.loadProfile(kit.profile->tx);
+    tell(rxTook && txTook, !rxTook && !txTook ? "either board" : rxTook ? "Tx" : "Rx", "Kit", chosen->file);
+}
+
+// The failure itself has been reported where it happened; this says what
+// became of the file.
+void ProfileFiles::tell(bool took, const std::string& missed, const std::string& what, const QString& file)
+{
+    if (took)
+        m_messages.loaded(what + " profile loaded from " + nameOf(file));
+    else
+        m_messages.show(what + " profile from " + nameOf(file) + " did not reach " +
+                        (missed.empty() ? "the board" : missed) + ".");
 }
 
 std::optional<ProfileFiles::Chosen> ProfileFiles::chooseBoardProfile(QWidget* parent, ChipType chip,

@@ -3,6 +3,8 @@
 
 #include "chip/board_profile.h"
 
+#include "link/sinks.h"
+
 #include <QString>
 
 #include <optional>
@@ -13,15 +15,24 @@ namespace pelmora {
 
 class BoardPanel;
 class FileChooser;
-class MessageSink;
+
+// Where the profile menus speak: a problem through show(), a profile that
+// reached its boards as news of its own.
+class ProfileMessages : public MessageSink {
+public:
+    virtual void loaded(const std::string& text) = 0;
+};
 
 // Profiles as the panels' and the main window's menus offer them: the file
 // dialogs open in the last folder used, a profile is checked whole before
-// anything is sent, and every problem is told in a message that names it.
-// The host says where messages go; none of them waits for an answer.
+// anything is sent, every problem is told in a message that names it, and a
+// profile that reached the boards says so with its file's name. The host says
+// where messages go; none of them waits for an answer.
 class ProfileFiles {
 public:
-    ProfileFiles(FileChooser& chooser, MessageSink& messages) : m_chooser(chooser), m_messages(messages) {}
+    ProfileFiles(FileChooser& chooser, ProfileMessages& messages) : m_chooser(chooser), m_messages(messages)
+    {
+    }
 
     void saveBoard(BoardPanel& panel);
     void loadBoard(BoardPanel& panel);
@@ -47,9 +58,11 @@ private:
     [[nodiscard]] std::optional<ChosenText> chooseAndRead(QWidget* parent, const QString& caption);
     void save(QWidget* parent, const QString& caption, const std::string& text);
     void refuse(const std::string& problem);
+    // "Rx profile loaded from NAME", or the board it did not reach.
+    void tell(bool took, const std::string& missed, const std::string& what, const QString& file);
 
     FileChooser& m_chooser;
-    MessageSink& m_messages;
+    ProfileMessages& m_messages;
 };
 
 } // namespace pelmora

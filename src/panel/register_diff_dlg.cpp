@@ -100,8 +100,17 @@ void RegisterDiffDlg::onListActivated(int id, int index)
     m_referenceIndex = index;
 }
 
+void RegisterDiffDlg::setLive(const BoardProfile& live)
+{
+    if (live.rows == m_live.rows && live.autoBand == m_live.autoBand)
+        return;
+    m_live = live;
+    compareWith(RegisterReference(m_reference));
+}
+
 void RegisterDiffDlg::compareWith(const RegisterReference& reference)
 {
+    m_reference = reference;
     m_differences = registerDiff(m_live.chip, m_live.rows, m_live.autoBand, reference);
     const QString name = QString::fromStdString(reference.name);
     control<QLabel>(kSummary)->setText(

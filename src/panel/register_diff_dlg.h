@@ -15,6 +15,7 @@ class ProfileFiles;
 
 // Where a panel's chip differs from a reference, field by field: the
 // board's factory image, either generation's default image, or a profile.
+// A window beside the panel: it follows the panel's settings while it is open.
 class RegisterDiffDlg : public TemplateDialog {
     Q_OBJECT
 
@@ -27,6 +28,8 @@ public:
     RegisterDiffDlg(const BoardProfile& live, ProfileFiles& profiles, QWidget* owner);
 
     [[nodiscard]] const std::vector<FieldDifference>& differences() const { return m_differences; }
+    // Compares again when the panel's settings are no longer those compared.
+    void setLive(const BoardProfile& live);
 
 protected:
     void onListActivated(int id, int index) override;
@@ -36,6 +39,7 @@ private:
 
     BoardProfile m_live;
     ProfileFiles& m_profiles;
+    RegisterReference m_reference;
     std::vector<FieldDifference> m_differences;
     int m_referenceIndex = 0; // the list's entry the table shows
 };

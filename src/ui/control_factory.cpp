@@ -94,8 +94,11 @@ QWidget* createControl(const ControlSpec& entry, QWidget* parent)
         return createProgressBar(parent);
     case ControlKind::Picture:
         return new SvgPicture(entry.text, parent);
-    case ControlKind::Icon:
-        return new IconView(QIcon(entry.text), parent);
+    case ControlKind::Icon: {
+        auto* icon = new IconView(QIcon(entry.text), parent);
+        icon->setFixedSize(IconView::kSize, IconView::kSize);
+        return icon;
+    }
     case ControlKind::Custom:
         break;
     }

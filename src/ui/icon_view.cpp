@@ -5,9 +5,12 @@
 
 namespace pelmora {
 
-IconView::IconView(const QIcon& icon, QWidget* parent) : QWidget(parent), m_icon(icon)
+IconView::IconView(const QIcon& icon, QWidget* parent) : QWidget(parent), m_icon(icon) {}
+
+void IconView::setIcon(const QIcon& icon)
 {
-    setFixedSize(kSize, kSize);
+    m_icon = icon;
+    update();
 }
 
 void IconView::paintEvent(QPaintEvent*)

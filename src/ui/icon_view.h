@@ -6,8 +6,8 @@
 
 namespace pelmora {
 
-// An icon painted at its natural 32 x 32 logical size; painting through QIcon
-// picks the pixmap for the screen's device-pixel ratio.
+// An icon painted over the whole widget, natural at 32 x 32 logical pixels;
+// painting through QIcon picks the pixmap for the screen's device-pixel ratio.
 class IconView : public QWidget {
     Q_OBJECT
 
@@ -17,6 +17,7 @@ public:
     explicit IconView(const QIcon& icon, QWidget* parent = nullptr);
 
     QSize sizeHint() const override { return {kSize, kSize}; }
+    void setIcon(const QIcon& icon);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,6 +2,7 @@
 #include "panel/register_diff_dlg.h"
 #include "panel_bench.h"
 #include "special_paths.h"
+#include "ui/icon_view.h"
 
 #include "link/text_format.h"
 #include "rx/rx_panel_template.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QRadioButton>
@@ -238,21 +240,24 @@ TEST_F(ProfileMenus, AKitProfileHoldsBothBoardsAndLoadsTheReceiverFirst)
               "The profile was not loaded: tx: field fmOn = 0 disagrees with the rows, which hold 1 (row 5)");
 }
 
-// Runs `inspect` on the diff window while its modal loop runs, then closes it.
-void withDiffWindow(BoardPanel& panel, const std::function<void(RegisterDiffDlg&)>& inspect)
+// The panel's diff window, opened (or brought forward) from its menu.
+RegisterDiffDlg* openDiffWindow(BoardPanel& panel)
 {
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* diff = qobject_cast<RegisterDiffDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(diff, nullptr);
-        seen = true;
-        inspect(*diff);
-        diff->accept();
-    });
     for (QAction* action : panel.actions())
         if (action->text() == QStringLiteral("Register Diff..."))
             action->trigger();
-    EXPECT_TRUE(seen);
+    return panel.findChild<RegisterDiffDlg*>();
+}
+
+// Runs `inspect` on the diff window, then closes it.
+void withDiffWindow(BoardPanel& panel, const std::function<void(RegisterDiffDlg&)>& inspect)
+{
+    RegisterDiffDlg* diff = openDiffWindow(panel);
+    ASSERT_NE(diff, nullptr);
+    inspect(*diff);
+    diff->accept();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(panel.findChild<RegisterDiffDlg*>(), nullptr) << "a closed diff window goes";
 }
 
 Lines tableRows(const RegisterDiffDlg& diff)
@@ -311,6 +316,59 @@ TEST_F(ProfileMenus, TheDiffWindowComparesWithAProfileTheUserChooses)
                   "1 difference from the profile tx.json:");
         EXPECT_EQ(tableRows(diff), (Lines{"fmOn | 1 | 0 | 5"}));
     });
+}
+
+TEST_F(ProfileMenus, TheDiffWindowStaysBesideThePanelAndFollowsItsChanges)
+{
+    const std::string factoryRows = spacedHex(b->rx().sendImage());
+    RegisterDiffDlg* diff = openDiffWindow(b->rx());
+    ASSERT_NE(diff, nullptr);
+    EXPECT_TRUE(diff->isVisible());
+    EXPECT_FALSE(diff->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "nothing waits for it to close";
+
+    b->choose(b->rx(), kRxIfAttenList, 15);
+    EXPECT_EQ(tableRows(*diff), (Lines{"ifAtten | 15 | 0 | 5"})) << "the table is never of settings gone";
+    b->loadChip(eCT_RX, factoryRows); // and a Refresh reads them
+    b->refresh(eCT_RX);
+    EXPECT_EQ(diff->control<QLabel>(RegisterDiffDlg::kSummary)->text(),
+              "No differences from the factory image.");
+
+    (void)b->writes();
+    b->dlg->OnTimer();
+    EXPECT_FALSE(b->writes().empty()) << "the poll goes on while it is open";
+    EXPECT_EQ(openDiffWindow(b->rx()), diff);
+    EXPECT_EQ(b->rx().findChildren<RegisterDiffDlg*>().size(), 1) << "one window per panel";
+}
+
+TEST_F(ProfileMenus, AProfileThatLoadsSaysSoWithItsFileName)
+{
+    saveFrom(b->rx(), "rx.json");
+    b->files.script(file("kit.json"));
+    onMainWindow(QStringLiteral("Save Kit Profile..."));
+    const auto latest = [this] { return b->dlg->statusLine().messages().back(); };
+    const auto icon = [this] {
+        return b->dlg->control<IconView>(CPelmoraDlg::kStatusIcon)->accessibleName();
+    };
+
+    loadInto(b->rx(), "rx.json");
+    EXPECT_EQ(latest().text, "Rx profile loaded from rx.json");
+    EXPECT_FALSE(latest().warning);
+    EXPECT_EQ(icon(), "Note");
+    b->files.script(file("kit.json"));
+    onMainWindow(QStringLiteral("Load Kit Profile..."));
+    EXPECT_EQ(latest().text, "Kit profile loaded from kit.json");
+
+    // The transmitter leaves the bus: its part of the kit never arrives.
+    b = std::make_unique<PanelBench>(true,
+                                     std::vector<emu::BoardFault>{{1, {emu::FaultKind::Unplug, 60000}}});
+    b->bench->clock.sleepMs(60000);
+    b->files.script(file("kit.json"));
+    onMainWindow(QStringLiteral("Load Kit Profile..."));
+    EXPECT_EQ(latest().text, "Kit profile from kit.json did not reach Tx.");
+    EXPECT_TRUE(latest().warning);
+    EXPECT_EQ(icon(), "Warning");
+    EXPECT_FALSE(b->prompter.asked().empty()) << "the link told its failure first";
 }
 
 } // namespace

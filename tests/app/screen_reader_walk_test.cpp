@@ -84,6 +84,17 @@ void visit(QAccessibleInterface* node, const std::string& window, Walk& walk)
         visit(node->child(i), window, walk);
 }
 
+// The diff window only reads a reference profile: nothing is loaded here.
+class ReferenceOnly final : public ProfileMessages {
+public:
+    explicit ReferenceOnly(MessageSink& problems) : m_problems(problems) {}
+    void show(const std::string& text) override { m_problems.show(text); }
+    void loaded(const std::string&) override {}
+
+private:
+    MessageSink& m_problems;
+};
+
 class ScreenReader : public ::testing::Test {
 protected:
     ScreenReader()
@@ -121,7 +132,8 @@ TEST_F(ScreenReader, ReadsEveryValueAndOperatesEveryControlOfEveryWindow)
     AdvancedVideo video(api, b.prompter, nullptr);
     video.OnInitDialog();
     CAboutDlg about("Pelmora Version 1.92.0.0", "RX10231", "TX20462", nullptr);
-    ProfileFiles profiles(b.files, b.bench->messages);
+    ReferenceOnly reference(b.bench->messages);
+    ProfileFiles profiles(b.files, reference);
     BoardProfile changed = b.rx().profile();
     changed.rows[5] = 0xF0; // IF Atten 15: the table has a row to read
     RegisterDiffDlg diff(changed, profiles, nullptr);

@@ -28,7 +28,11 @@ public:
         calls.push_back("ReadRows");
         return true;
     }
-    void SendRows(ChipType, const SendImage&) override { calls.push_back("SendRows"); }
+    bool SendRows(ChipType, const SendImage&) override
+    {
+        calls.push_back("SendRows");
+        return true;
+    }
     void SaveToNVRAM(ChipType) override { calls.push_back("SaveToNVRAM"); }
     void ReloadRows(ChipType) override { calls.push_back("ReloadRows"); }
     bool ReadDirty(ChipType) override
@@ -41,7 +45,11 @@ public:
         calls.push_back("getAutoSynthBand");
         return 1;
     }
-    void setAutoSynthBand(ChipType, std::uint8_t) override { calls.push_back("setAutoSynthBand"); }
+    bool setAutoSynthBand(ChipType, std::uint8_t) override
+    {
+        calls.push_back("setAutoSynthBand");
+        return true;
+    }
     std::uint16_t getResetCount(ChipType) override
     {
         calls.push_back("getResetCount");

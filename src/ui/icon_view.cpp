@@ -7,7 +7,7 @@ namespace pelmora {
 
 IconView::IconView(const QIcon& icon, QWidget* parent) : QWidget(parent), m_icon(icon)
 {
-    setFixedSize(kSize, kSize);
+    resize(sizeHint());
 }
 
 void IconView::paintEvent(QPaintEvent*)

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ui/dialog_units.h"
+#include "ui/zoomable.h"
+
 #include <QIcon>
 #include <QWidget>
 
 namespace pelmora {
 
-// An icon painted at its natural 32 x 32 logical size; painting through QIcon
-// picks the pixmap for the screen's device-pixel ratio.
-class IconView : public QWidget {
+// An icon painted at its natural 32 x 32 logical size, times the window's
+// zoom; painting through QIcon picks the pixmap for the screen's
+// device-pixel ratio.
+class IconView : public QWidget, public Zoomable {
     Q_OBJECT
 
 public:
@@ -16,13 +20,15 @@ public:
 
     explicit IconView(const QIcon& icon, QWidget* parent = nullptr);
 
-    QSize sizeHint() const override { return {kSize, kSize}; }
+    QSize sizeHint() const override { return QSize(kSize, kSize) * m_zoom / kActualSize; }
+    void setZoom(int zoom) override { m_zoom = zoom; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QIcon m_icon;
+    int m_zoom = kActualSize;
 };
 
 } // namespace pelmora

@@ -30,7 +30,8 @@ DialogTemplate aboutTemplate()
                 {TemplateDialog::kCommandOk, K::DefaultPushButton, "OK", 178, 7, 50, 16},
                 {kRxSerialLine, K::StaticText, "", 42, 41, 161, 11, {}, 0, "Rx serial number"},
                 {kTxSerialLine, K::StaticText, "", 42, 56, 161, 11, {}, 0, "Tx serial number"},
-            }};
+            },
+            "about"};
 }
 
 } // namespace

@@ -16,7 +16,6 @@
 #include "session/version.h"
 #include "tx/tx_ctrl_dlg.h"
 #include "tx/tx_panel_template.h"
-#include "ui/dialog_units.h"
 #include "ui/first_paint.h"
 #include "ui/icon_view.h"
 
@@ -83,6 +82,7 @@ DialogTemplate mainTemplate()
         }};
     for (const ControlSpec& status : statusControls(kHeight))
         main.controls.push_back(status);
+    main.name = QStringLiteral("main");
     return main;
 }
 
@@ -121,6 +121,7 @@ CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
                   [this](const QString& text) { control<QLabel>(kSyncResult)->setText(text); })
 {
     m_session.setChoice(env.choice);
+    rememberZoomIn(env.settings);
     control<QLabel>(kDiscoveryNote)->setAccessibleDescription(QStringLiteral("Why no board was found"));
     // The label's name follows the text; the description says what it is.
     control<QLabel>(kSyncResult)->setAccessibleDescription(QStringLiteral("Sync lock check"));
@@ -288,11 +289,10 @@ void CPelmoraDlg::layOutNotes(bool statusRoom)
 {
     const int remote = control<QLabel>(kRemoteStatus)->isHidden() ? 0 : kRemoteHeight;
     const int note = control<QLabel>(kDiscoveryNote)->isHidden() ? 0 : kNoteHeight;
-    control<QLabel>(kDiscoveryNote)
-        ->setGeometry(dialogUnitsToPixels(QRect(7, kHeight + remote, kWidth - 14, kNoteHeight - 7)));
+    setControlRect(kDiscoveryNote, QRect(7, kHeight + remote, kWidth - 14, kNoteHeight - 7));
     const int statusTop = kHeight + remote + note;
     for (const ControlSpec& status : statusControls(statusTop))
-        widget(status.id)->setGeometry(dialogUnitsToPixels(status.rect()));
+        setControlRect(status.id, status.rect());
     const int status = statusRoom || !control<QLabel>(kStatusLine)->isHidden() ? kStatusHeight : 0;
     setContentSize(QSize(kWidth, statusTop + status));
 }
@@ -486,9 +486,8 @@ bool CPelmoraDlg::escapeMayExit()
 
 std::array<PlacedWindow, 3> CPelmoraDlg::placedWindows()
 {
-    return {{{QStringLiteral("main"), this, true},
-             {QStringLiteral("rx"), m_pRxCtrlDlg, m_session.present(eCT_RX)},
-             {QStringLiteral("tx"), m_pTxCtrlDlg, m_session.present(eCT_TX)}}};
+    return {
+        {{this, true}, {m_pRxCtrlDlg, m_session.present(eCT_RX)}, {m_pTxCtrlDlg, m_session.present(eCT_TX)}}};
 }
 
 void CPelmoraDlg::contextMenuEvent(QContextMenuEvent* event)
@@ -503,6 +502,7 @@ void CPelmoraDlg::contextMenuEvent(QContextMenuEvent* event)
         menu.addAction(QStringLiteral("Stop &Telemetry Log"), this, &CPelmoraDlg::stopTelemetryLog);
     else
         menu.addAction(QStringLiteral("Start &Telemetry Log..."), this, &CPelmoraDlg::chooseTelemetryLog);
+    addZoomActions(menu);
     menu.exec(event->globalPos());
 }
 

@@ -186,7 +186,7 @@ private:
     // telemetry log or drop remote clients.
     [[nodiscard]] bool escapeMayExit();
     void chooseTelemetryLog();
-    // The main window and the panels, by the names their places are remembered under.
+    // The main window and the panels, whose places are remembered.
     [[nodiscard]] std::array<PlacedWindow, 3> placedWindows();
 
     Environment m_env;

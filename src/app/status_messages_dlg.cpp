@@ -23,7 +23,8 @@ DialogTemplate messagesTemplate()
             {
                 list,
                 {TemplateDialog::kCommandOk, K::DefaultPushButton, "Close", 203, 129, 50, 14},
-            }};
+            },
+            "messages"};
 }
 
 QWidget* createList(const ControlSpec& entry, QWidget* parent)

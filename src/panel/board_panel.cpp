@@ -18,11 +18,22 @@
 #include <QRadioButton>
 
 namespace pelmora {
+namespace {
+
+// A panel's zoom and place are remembered under its board's name.
+DialogTemplate namedForBoard(ChipType chip, DialogTemplate dialog)
+{
+    dialog.name = chip == eCT_TX ? QStringLiteral("tx") : QStringLiteral("rx");
+    return dialog;
+}
+
+} // namespace
 
 BoardPanel::BoardPanel(ChipType chip, const DialogTemplate& dialog, const BoardPanelTraits& traits,
                        Prompter& prompter, TraceSink& traces, QWidget* owner)
-    : TemplateDialog(dialog, owner, createLedControl), m_chip(chip), m_traits(traits), m_prompter(prompter),
-      m_traces(traces), m_status(*this, traits.ids.bandText, panel_id::kReadoutAgeLine, traits.statusOrder)
+    : TemplateDialog(namedForBoard(chip, dialog), owner, createLedControl), m_chip(chip), m_traits(traits),
+      m_prompter(prompter), m_traces(traces),
+      m_status(*this, traits.ids.bandText, panel_id::kReadoutAgeLine, traits.statusOrder)
 {
     control<QPushButton>(panel_id::kSave)->setEnabled(false);
 }

@@ -28,6 +28,7 @@ constexpr Bar kBars[] = {
 DialogTemplate monitorTemplate()
 {
     DialogTemplate dialog{133, "Monitor", 208, 198, false, true, true, {}};
+    dialog.name = QStringLiteral("monitor");
     dialog.controls.push_back(
         {TemplateDialog::kCommandOk, ControlKind::DefaultPushButton, "Close", 151, 7, 50, 14});
     for (const Bar& bar : kBars) {

@@ -40,9 +40,8 @@ void installPanelMenu(BoardPanel& panel, ProfileFiles& profiles)
     for (const auto& [text, run] : entries) {
         auto* action = new QAction(QString::fromLatin1(text), &panel);
         QObject::connect(action, &QAction::triggered, &panel, run);
-        panel.addAction(action);
+        panel.addAction(action); // the panel's context menu shows them, above the zoom
     }
-    panel.setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 } // namespace pelmora

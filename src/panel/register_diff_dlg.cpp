@@ -37,7 +37,8 @@ DialogTemplate diffTemplate(ChipType chip)
                 {RegisterDiffDlg::kSummary, K::StaticText, "", 7, 26, 226, 8},
                 table,
                 {TemplateDialog::kCommandOk, K::DefaultPushButton, "Close", 183, 165, 50, 14},
-            }};
+            },
+            chip == eCT_RX ? QStringLiteral("rx-register-diff") : QStringLiteral("tx-register-diff")};
 }
 
 QWidget* createTable(const ControlSpec& entry, QWidget* parent)
@@ -50,7 +51,8 @@ QWidget* createTable(const ControlSpec& entry, QWidget* parent)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->verticalHeader()->hide();
-    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    // Rows as tall as their text, at whatever zoom.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int column = 1; column < 4; ++column)
         table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);

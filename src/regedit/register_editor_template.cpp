@@ -110,6 +110,7 @@ DialogTemplate registerEditorTemplate(const RegisterEditorVariant& variant)
     };
     addColumn(c, kToBeWritten, variant.columnDrop);
     addColumn(c, kReadout, variant.columnDrop);
+    dialog.name = variant.chip == eCT_TX ? QStringLiteral("tx-registers") : QStringLiteral("rx-registers");
     return dialog;
 }
 

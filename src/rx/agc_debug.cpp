@@ -18,6 +18,7 @@ DialogTemplate agcTemplate()
 {
     using K = ControlKind;
     DialogTemplate dialog{151, "AGC Debug", 316, 258, false, true, true, {}};
+    dialog.name = QStringLiteral("agc-debug");
     auto& c = dialog.controls;
     c.push_back({TemplateDialog::kCommandCancel, K::PushButton, "Close", 259, 7, 50, 14});
 
@@ -69,7 +70,7 @@ agcDebug::agcDebug(AgcStore& store, QWidget* owner) : TemplateDialog(agcTemplate
     QFont large(QStringLiteral("Arial Black"), 20);
     large.setWeight(QFont::Black); // where Arial Black is missing, the stand-in is as heavy
     for (const int id : {kStateText, kAttenText})
-        control<QLabel>(id)->setFont(large);
+        setControlFont(id, large);
     for (std::size_t row = 0; row < AgcStore::kIndexCount; ++row)
         RowRefresh(row);
     m_store.setView(this);

@@ -94,11 +94,8 @@ QWidget* createControl(const ControlSpec& entry, QWidget* parent)
         return createProgressBar(parent);
     case ControlKind::Picture:
         return new SvgPicture(entry.text, parent);
-    case ControlKind::Icon: {
-        auto* icon = new IconView(QIcon(entry.text), parent);
-        icon->setFixedSize(IconView::kSize, IconView::kSize);
-        return icon;
-    }
+    case ControlKind::Icon:
+        return new IconView(QIcon(entry.text), parent);
     case ControlKind::Custom:
         break;
     }
@@ -107,9 +104,9 @@ QWidget* createControl(const ControlSpec& entry, QWidget* parent)
     return new QWidget(parent);
 }
 
-QRect controlGeometry(const ControlSpec& entry, const QWidget& control)
+QRect controlGeometry(const ControlSpec& entry, const QWidget& control, int zoom)
 {
-    QRect rect = dialogUnitsToPixels(entry.rect());
+    QRect rect = dialogUnitsToPixels(entry.rect(), zoom);
     if (entry.kind == ControlKind::DropDownList)
         rect.setHeight(std::min(rect.height(), control.sizeHint().height()));
     else if (entry.kind == ControlKind::Icon)

@@ -14,9 +14,9 @@ namespace pelmora {
 // flags and names are the dialog's.
 QWidget* createControl(const ControlSpec& entry, QWidget* parent);
 
-// Where a control goes, in logical pixels. A drop-down list's height in a
-// template is the extent of its open list, so the closed box keeps its own
-// height; an icon keeps its natural size.
-QRect controlGeometry(const ControlSpec& entry, const QWidget& control);
+// Where a control goes at a zoom, in logical pixels. A drop-down list's
+// height in a template is the extent of its open list, so the closed box
+// keeps its own height; an icon keeps its natural size.
+QRect controlGeometry(const ControlSpec& entry, const QWidget& control, int zoom);
 
 } // namespace pelmora

@@ -63,6 +63,9 @@ struct DialogTemplate {
     bool systemMenu = true;
     bool closeBox = true;
     std::vector<ControlSpec> controls = {};
+    // The name the window's settings (its zoom, its place) are remembered
+    // under between runs; none are without one.
+    QString name = {};
 };
 
 } // namespace pelmora

@@ -5,7 +5,10 @@
 
 namespace pelmora {
 
-IconView::IconView(const QIcon& icon, QWidget* parent) : QWidget(parent), m_icon(icon) {}
+IconView::IconView(const QIcon& icon, QWidget* parent) : QWidget(parent), m_icon(icon)
+{
+    resize(sizeHint());
+}
 
 void IconView::setIcon(const QIcon& icon)
 {

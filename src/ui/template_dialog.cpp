@@ -9,9 +9,16 @@
 #include "ui/screen_fit.h"
 #include "ui/trackbar.h"
 #include "ui/wheel_guard.h"
+#include "ui/window_layout.h"
+#include "ui/window_places.h"
+#include "ui/zoom_steps.h"
+#include "ui/zoomable.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -19,7 +26,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include <vector>
+#include <algorithm>
+#include <optional>
 
 namespace pelmora {
 namespace {
@@ -49,15 +57,21 @@ Qt::WindowFlags windowFlagsFor(const DialogTemplate& dialogTemplate)
 
 TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* parent,
                                const CustomControlFactory& customControls)
-    : QDialog(parent, windowFlagsFor(dialogTemplate))
+    : QDialog(parent, windowFlagsFor(dialogTemplate)), m_units(dialogTemplate.width, dialogTemplate.height),
+      m_name(dialogTemplate.name)
 {
     installAccessibleControls();
     setWindowTitle(dialogTemplate.caption);
-    setFont(dialogFont());
+    // The zoom remembered, or the largest that fits the screen; the controls
+    // are made in its font already.
+    const QSettings* settings = zoomSettings();
+    const std::optional<int> remembered = settings ? rememberedZoom(*settings, m_name) : std::nullopt;
+    m_zoom = remembered.value_or(
+        fittingZoom(m_units, screen()->availableGeometry().size().shrunkBy(frameMargins(*this))));
+    setFont(dialogFont(m_zoom));
 
     m_wheelGuard = new WheelGuard(this);
     m_content = new QWidget;
-    m_content->setFixedSize(dialogUnitsToPixels(QSize(dialogTemplate.width, dialogTemplate.height)));
     // Radios join the current group until a control flagged as group start.
     QButtonGroup* radioGroup = nullptr;
     std::vector<QRect> pictures;
@@ -86,13 +100,120 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* pa
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scrollArea);
-    fitToContent();
+
+    addZoomAction(QStringLiteral("Zoom &In"), {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                  [this] { return zoomedIn(m_zoom); });
+    addZoomAction(QStringLiteral("Zoom &Out"), {QKeySequence::ZoomOut}, [this] { return zoomedOut(m_zoom); });
+    addZoomAction(QStringLiteral("&Fit to Window"), {}, [this] { return zoomToFit(m_units, size()); });
+    addZoomAction(QStringLiteral("Actual &Size"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
+                  [] { return kActualSize; });
+    layOut();
+}
+
+void TemplateDialog::addZoomAction(const QString& text, const QList<QKeySequence>& keys,
+                                   const std::function<int()>& zoom)
+{
+    auto* action = new QAction(text, this);
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, [this, zoom] { setZoom(zoom()); });
+    addAction(action); // its shortcuts work wherever the window is active
+    m_zoomActions.push_back(action);
 }
 
 void TemplateDialog::setContentSize(const QSize& dialogUnits)
 {
-    m_content->setFixedSize(dialogUnitsToPixels(dialogUnits));
+    m_units = dialogUnits;
+    m_content->setFixedSize(dialogUnitsToPixels(m_units, m_zoom));
     fitToContent();
+}
+
+void TemplateDialog::setControlRect(int id, const QRect& dialogUnits)
+{
+    for (auto& [control, entry] : m_layout) {
+        if (entry.id != id)
+            continue;
+        entry.x = dialogUnits.x();
+        entry.y = dialogUnits.y();
+        entry.w = dialogUnits.width();
+        entry.h = dialogUnits.height();
+        control->setGeometry(controlGeometry(entry, *control, m_zoom));
+    }
+}
+
+void TemplateDialog::setControlFont(int id, const QFont& font)
+{
+    if (QWidget* control = widget(id)) {
+        m_ownFonts.insert(control, font);
+        control->setFont(zoomedFont(font, m_zoom));
+    }
+}
+
+void TemplateDialog::setZoom(int zoom)
+{
+    zoom = boundedZoom(zoom);
+    if (zoom != m_zoom) {
+        m_zoom = zoom;
+        layOut();
+        // A window that grew past its screen's edge comes back whole.
+        if (isVisible())
+            move(movedInto(frameGeometry(), screen()->availableGeometry()).topLeft());
+    }
+    if (QSettings* settings = zoomSettings())
+        rememberZoom(*settings, m_name, m_zoom);
+}
+
+void TemplateDialog::rememberZoomIn(QSettings* settings)
+{
+    m_settings = settings;
+    const std::optional<int> remembered = settings ? rememberedZoom(*settings, m_name) : std::nullopt;
+    if (remembered && *remembered != m_zoom) {
+        m_zoom = *remembered;
+        layOut();
+    }
+}
+
+QSettings* TemplateDialog::zoomSettings() const
+{
+    for (const QWidget* window = this; window; window = window->parentWidget()) {
+        const auto* dialog = qobject_cast<const TemplateDialog*>(window);
+        if (dialog && dialog->m_settings)
+            return dialog->m_settings;
+    }
+    return nullptr;
+}
+
+// Fonts first: a drop-down list's height follows its font.
+void TemplateDialog::layOut()
+{
+    setFont(dialogFont(m_zoom));
+    for (const auto& [control, font] : m_ownFonts.asKeyValueRange())
+        control->setFont(zoomedFont(font, m_zoom));
+    m_content->setFixedSize(dialogUnitsToPixels(m_units, m_zoom));
+    for (const auto& [control, entry] : m_layout) {
+        if (auto* zoomable = dynamic_cast<Zoomable*>(control))
+            zoomable->setZoom(m_zoom);
+        control->setGeometry(controlGeometry(entry, *control, m_zoom));
+    }
+    fitToContent();
+}
+
+void TemplateDialog::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    for (QAction* action : actions()) {
+        if (std::find(m_zoomActions.begin(), m_zoomActions.end(), action) == m_zoomActions.end())
+            menu.addAction(action);
+    }
+    addZoomActions(menu);
+    menu.exec(event->globalPos());
+}
+
+void TemplateDialog::addZoomActions(QMenu& menu) const
+{
+    if (!menu.isEmpty())
+        menu.addSeparator();
+    for (QAction* action : m_zoomActions)
+        menu.addAction(action);
 }
 
 // Room for the content and the bars it may need, and no more.
@@ -133,7 +254,7 @@ QWidget* TemplateDialog::addControl(const ControlSpec& entry, const CustomContro
     if (!control)
         control = createControl(entry, m_content);
 
-    control->setGeometry(controlGeometry(entry, *control));
+    m_layout.emplace_back(control, entry); // placed by layOut()
     control->setEnabled(!(entry.flags & ControlFlag::Disabled));
     if (entry.flags & ControlFlag::Hidden)
         control->hide();

@@ -40,6 +40,7 @@ DialogTemplate advancedVideoTemplate()
 {
     using K = ControlKind;
     DialogTemplate dialog{148, "Advanced Video Settings", 511, 270, false, true, true, {}};
+    dialog.name = QStringLiteral("video-skews");
     auto& c = dialog.controls;
     c.push_back({video_id::kExit, K::PushButton, "Exit", 454, 7, 50, 14});
     c.push_back({video_id::kSave, K::PushButton, "Save", 454, 26, 50, 14, ControlFlag::Disabled});

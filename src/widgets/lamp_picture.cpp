@@ -82,17 +82,19 @@ void paintLamp(QPainter& painter, LedColor colour, LedMode mode, LedShape shape)
     painter.restore();
 }
 
-const QImage& lampPicture(LedColor colour, LedMode mode, LedShape shape, qreal ratio)
+const QImage& lampPicture(LedColor colour, LedMode mode, LedShape shape, qreal ratio, int cell)
 {
     // A plain image, not a pixmap: it may outlive the application object.
-    static std::map<std::tuple<LedColor, LedMode, LedShape, qreal>, QImage> pictures;
-    QImage& picture = pictures[{colour, mode, shape, ratio}];
+    static std::map<std::tuple<LedColor, LedMode, LedShape, qreal, int>, QImage> pictures;
+    QImage& picture = pictures[{colour, mode, shape, ratio, cell}];
     if (picture.isNull()) {
-        const int pixels = static_cast<int>(std::ceil(kLampCellSize * ratio));
+        const int pixels = static_cast<int>(std::ceil(cell * ratio));
         picture = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
         picture.setDevicePixelRatio(ratio);
         picture.fill(Qt::transparent);
         QPainter painter(&picture);
+        const qreal scale = static_cast<qreal>(cell) / kLampCellSize;
+        painter.scale(scale, scale);
         paintLamp(painter, colour, mode, shape);
         ++renders;
     }

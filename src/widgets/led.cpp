@@ -23,7 +23,7 @@ void CLed::SetLed(LedColor colour, LedMode mode, LedShape shape)
     m_colour = colour;
     m_mode = mode;
     m_shape = shape;
-    update(targetSquare(size()));
+    update(targetSquare(size(), m_cell));
     if (stateChanged)
         announceLamp(*this);
 }
@@ -33,12 +33,18 @@ void CLed::DrawLed(QPainter& painter, LedColor colour, LedMode mode, LedShape sh
     // The ratio of what is painted on: the window's backing store, or the
     // image of a grab.
     const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();
-    painter.drawImage(QPointF(targetSquare(size()).topLeft()), lampPicture(colour, mode, shape, ratio));
+    painter.drawImage(QPointF(targetSquare(size(), m_cell).topLeft()),
+                      lampPicture(colour, mode, shape, ratio, m_cell));
 }
 
-QRect CLed::targetSquare(const QSize& client)
+void CLed::setZoom(int zoom)
 {
-    constexpr int cell = kLampCellSize;
+    m_cell = kLampCellSize * zoom / kActualSize;
+    update();
+}
+
+QRect CLed::targetSquare(const QSize& client, int cell)
+{
     if (client.width() < cell || client.height() < cell)
         return {0, 0, cell, cell};
     return {(client.width() - cell) / 2, (client.height() - cell) / 2, cell, cell};

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ui/dialog_units.h"
+#include "ui/zoomable.h"
 #include "widgets/lamp_picture.h"
 
 #include <QRect>
@@ -12,11 +14,11 @@ namespace pelmora {
 
 struct ControlSpec;
 
-// A 16 x 16 status lamp, centred in its rectangle (or at its top left when
-// the rectangle is smaller) over whatever the window paints behind it,
-// drawn for the device-pixel ratio it is shown at. It changes only when a
-// panel sets another look.
-class CLed : public QWidget {
+// A 16 x 16 status lamp (times its window's zoom), centred in its rectangle
+// (or at its top left when the rectangle is smaller) over whatever the
+// window paints behind it, drawn for the device-pixel ratio it is shown at.
+// It changes only when a panel sets another look.
+class CLed : public QWidget, public Zoomable {
     Q_OBJECT
 
 public:
@@ -31,8 +33,10 @@ public:
     [[nodiscard]] LedMode mode() const { return m_mode; }
     [[nodiscard]] LedShape shape() const { return m_shape; }
 
-    // Where the lamp goes in a control of this size.
-    [[nodiscard]] static QRect targetSquare(const QSize& client);
+    // Where a lamp of `cell` x `cell` goes in a control of this size.
+    [[nodiscard]] static QRect targetSquare(const QSize& client, int cell = kLampCellSize);
+
+    void setZoom(int zoom) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +45,7 @@ private:
     LedColor m_colour = LedColor::Red;
     LedMode m_mode = LedMode::Off;
     LedShape m_shape = LedShape::Round;
+    int m_cell = kLampCellSize;
 };
 
 // A TemplateDialog custom-control factory that places a lamp for every

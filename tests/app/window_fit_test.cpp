@@ -71,8 +71,10 @@ protected:
     std::unique_ptr<CPelmoraDlg> dlg;
 };
 
-// Also once the main window has grown by its status line.
-TEST_F(WindowFit, OnFirstStartTheWindowsLieInsideTheScreenAndApart)
+// Also once the main window has grown by its status line. The panels keep
+// apart from each other where the screen has room for both (see the
+// screens of window_zoom_test); this one has not, and they overlap.
+TEST_F(WindowFit, OnFirstStartTheWindowsLieInsideTheScreenAndClearOfTheMainWindow)
 {
     start();
     const QRect available = dlg->screen()->availableGeometry();
@@ -82,9 +84,10 @@ TEST_F(WindowFit, OnFirstStartTheWindowsLieInsideTheScreenAndApart)
             dlg->statusLine().show("Telemetry log /dev/full: writing failed; logging stopped");
         for (std::size_t i = 0; i < all.size(); ++i) {
             EXPECT_TRUE(available.contains(frameOf(*all[i]))) << i;
-            for (std::size_t j = i + 1; j < all.size(); ++j)
-                EXPECT_FALSE(frameOf(*all[i]).intersects(frameOf(*all[j])))
-                    << i << " and " << j << (message ? ", with a message" : "");
+            if (i > 0) {
+                EXPECT_FALSE(frameOf(*all[0]).intersects(frameOf(*all[i])))
+                    << "main window and " << i << (message ? ", with a message" : "");
+            }
         }
     }
 }
@@ -156,6 +159,7 @@ TEST_P(PanelOnASmallScreen, ScrollsAndEveryControlCanBeReachedByMouseAndKeyboard
 {
     const auto& [chip, screen] = GetParam();
     BoardPanel& panel = *dlg->panel(chip);
+    panel.setZoom(kActualSize); // larger than these screens
     panel.placeIn(QRect(QPoint(0, 0), screen.screen));
     panel.show();
     QApplication::processEvents(); // the scroll area lays out its bars

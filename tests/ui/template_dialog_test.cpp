@@ -6,17 +6,21 @@
 #include "ui/svg_picture.h"
 #include "ui/template_dialog.h"
 #include "ui/trackbar.h"
+#include "ui/zoom_steps.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -500,6 +504,96 @@ TEST(TemplateDialog, PostedCommandsArriveThroughTheEventLoop)
     EXPECT_TRUE(dialog.events.empty());
     QCoreApplication::processEvents();
     EXPECT_EQ(dialog.events, (std::vector<std::string>{"command 32839"}));
+}
+
+// The same layout at other base units: every control's rectangle, the fonts
+// (a control's own too) and the icon; the picture is rendered again once for
+// its new size and then drawn from that.
+TEST(TemplateDialog, ZoomLaysTheTemplateOutAtScaledBaseUnitsFontsAndAll)
+{
+    TemplateDialog dialog(kTemplate);
+    QFont large(QStringLiteral("DejaVu Sans"), 20);
+    dialog.setControlFont(5, large);
+    dialog.setControlRect(16, QRect(100, 30, 40, 14));
+    auto& picture = *dialog.control<SvgPicture>(9);
+    for (const int zoom : {50, 80, 150, 200, kActualSize}) {
+        dialog.setZoom(zoom);
+        EXPECT_EQ(dialog.zoom(), zoom);
+        EXPECT_EQ(dialog.contentSize(), dialogUnitsToPixels(QSize(200, 120), zoom)) << zoom;
+        for (const ControlSpec& entry : kTemplate.controls) {
+            const bool ownHeight = entry.kind == ControlKind::DropDownList || entry.kind == ControlKind::Icon;
+            if (!ownHeight && entry.id != -1 && entry.id != 16) {
+                EXPECT_EQ(dialog.widget(entry.id)->geometry(), dialogUnitsToPixels(entry.rect(), zoom))
+                    << zoom << " " << entry.id;
+            }
+        }
+        EXPECT_EQ(dialog.widget(16)->geometry(), dialogUnitsToPixels(QRect(100, 30, 40, 14), zoom));
+        EXPECT_EQ(dialog.widget(14)->size(), QSize(32, 32) * zoom / kActualSize);
+        EXPECT_DOUBLE_EQ(dialog.font().pointSizeF(), 8.0 * zoom / kActualSize);
+        EXPECT_DOUBLE_EQ(dialog.widget(5)->font().pointSizeF(), 20.0 * zoom / kActualSize);
+        EXPECT_DOUBLE_EQ(dialog.widget(3)->font().pointSizeF(), 8.0 * zoom / kActualSize);
+        const int renders = picture.renderCount();
+        (void)picture.grab();
+        (void)picture.grab();
+        EXPECT_EQ(picture.renderCount(), renders + 1) << zoom;
+    }
+    dialog.setZoom(1000);
+    EXPECT_EQ(dialog.zoom(), kLargestZoom);
+}
+
+// The texts of a context menu opened on the window, '&' left out.
+QStringList contextMenuOf(TemplateDialog& dialog)
+{
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        for (QAction* action : menu->actions())
+            offered << (action->isSeparator() ? QStringLiteral("-") : action->text().remove('&'));
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), dialog.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&dialog, &event);
+    return offered;
+}
+
+TEST(TemplateDialog, ContextMenuAndShortcutsZoomStepByStep)
+{
+    TemplateDialog dialog(kTemplate);
+    dialog.show();
+    EXPECT_EQ(contextMenuOf(dialog), QStringList({"Zoom In", "Zoom Out", "Fit to Window", "Actual Size"}));
+    dialog.addAction(new QAction(QStringLiteral("Save Profile..."), &dialog));
+    EXPECT_EQ(contextMenuOf(dialog),
+              QStringList({"Save Profile...", "-", "Zoom In", "Zoom Out", "Fit to Window", "Actual Size"}));
+
+    QApplication::setActiveWindow(&dialog);
+    const struct {
+        Qt::Key key;
+        int zoom;
+    } presses[] = {{Qt::Key_Plus, 110}, {Qt::Key_Equal, 125}, {Qt::Key_Minus, 110}, {Qt::Key_0, 100},
+                   {Qt::Key_Minus, 90}, {Qt::Key_Minus, 80},  {Qt::Key_Minus, 75},  {Qt::Key_Minus, 67},
+                   {Qt::Key_Minus, 50}, {Qt::Key_Minus, 50},  {Qt::Key_0, 100}};
+    for (const auto& press : presses) {
+        QTest::keyClick(&dialog, press.key, Qt::ControlModifier);
+        EXPECT_EQ(dialog.zoom(), press.zoom) << QKeySequence(press.key).toString().toStdString();
+    }
+}
+
+TEST(TemplateDialog, FitToWindowZoomsTheContentIntoTheWindowAsItIs)
+{
+    TemplateDialog dialog(kTemplate);
+    dialog.placeIn(QRect(QPoint(0, 0), QSize(250, 150).grownBy(kFrameAllowance)));
+    dialog.show();
+    for (QAction* action : dialog.actions()) {
+        if (action->text() == QStringLiteral("&Fit to Window"))
+            action->trigger();
+    }
+    EXPECT_EQ(dialog.zoom(), zoomToFit(QSize(200, 120), QSize(250, 150)));
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.size(), dialog.contentSize());
+    auto* scrollArea = dialog.findChild<QScrollArea*>();
+    EXPECT_FALSE(scrollArea->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scrollArea->verticalScrollBar()->isVisible());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "ui/dialog_units.h"
 #include "ui/screen_fit.h"
 #include "ui/window_layout.h"
+#include "ui/zoom_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,85 @@ TEST(TileWindowsOnATinyScreen, KeepsTheMainWindowInsideIt)
     const Tiling tiling = tileWindows({0, 0, 200, 100}, kMain, panels);
     EXPECT_EQ(tiling.main, QRect(0, 0, 200, 100));
     ASSERT_EQ(tiling.panels.size(), 1U);
+}
+
+// ---- The panels' first-start zoom and places (screens faked whole in window_zoom_test).
+
+struct FirstStartCase {
+    const char* name;
+    QRect available;
+    std::vector<FirstStartPanel> panels;
+    int zoom;
+    std::vector<QRect> expected;
+};
+
+const QSize kPanelUnits{683, 481};
+const QMargins kFrame{4, 30, 4, 4};
+
+const std::vector<FirstStartCase> kFirstStarts = {
+    {"full HD: side by side below the main window at 90 %",
+     {0, 0, 1920, 1080},
+     {{kPanelUnits, {}}, {kPanelUnits, {}}},
+     90,
+     {{0, 185, 930, 737}, {960, 185, 930, 737}}},
+    {"laptop: cascaded right of the main window at 90 %, the last one ending in the corner",
+     {0, 0, 1366, 768},
+     {{kPanelUnits, {}}, {kPanelUnits, {}}},
+     90,
+     {{227, 0, 930, 737}, {436, 31, 930, 737}}},
+    {"laptop, one board: at 90 % right of the main window",
+     {0, 0, 1366, 768},
+     {{kPanelUnits, {}}},
+     90,
+     {{227, 0, 930, 737}}},
+    {"a remembered zoom stays; the other panel, cascaded in front, shows whole at 100 %",
+     {0, 0, 2560, 1440},
+     {{kPanelUnits, 150}, {kPanelUnits, {}}},
+     100,
+     {{227, 0, 1544, 1206}, {1016, 234, 1032, 815}}},
+    {"scale 2: the smallest fitting zoom, cascaded where the front panel shows most",
+     {0, 0, 800, 600},
+     {{kPanelUnits, {}}, {kPanelUnits, {}}},
+     kSmallestFittingZoom,
+     {{227, 0, 573, 600}, {227, 0, 573, 600}}},
+};
+
+class FirstStart : public ::testing::TestWithParam<FirstStartCase> {};
+
+TEST_P(FirstStart, ZoomsThePanelsAsLargeAsTheyShowWholeUpToActualSize)
+{
+    const FirstStartCase& c = GetParam();
+    const FirstStartLayout layout = firstStartLayout(c.available, kMain, c.panels, kFrame);
+    EXPECT_EQ(layout.zoom, c.zoom);
+    EXPECT_EQ(layout.tiling.main, QRect(c.available.topLeft(), kMain));
+    EXPECT_EQ(layout.tiling.panels, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FirstStart, ::testing::ValuesIn(kFirstStarts), ReadableName());
+
+// ---- Zoom steps.
+
+TEST(ZoomSteps, StepFromAnyZoomToTheNextStepAndStopAtTheEnds)
+{
+    const struct {
+        int zoom, in, out;
+    } cases[] = {{100, 110, 90}, {73, 75, 67}, {50, 67, 50}, {200, 200, 175}, {30, 50, 50}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(zoomedIn(c.zoom), c.in) << c.zoom;
+        EXPECT_EQ(zoomedOut(c.zoom), c.out) << c.zoom;
+    }
+}
+
+TEST(ZoomSteps, FitToARoomTakesTheLargestZoomThatFitsWithinTheSteps)
+{
+    const QSize panel = dialogUnitsToPixels(kPanelUnits);
+    EXPECT_EQ(zoomToFit(kPanelUnits, panel), 100);
+    EXPECT_EQ(zoomToFit(kPanelUnits, dialogUnitsToPixels(kPanelUnits, 150)), 150);
+    EXPECT_EQ(zoomToFit(kPanelUnits, panel * 4), kLargestZoom);
+    EXPECT_EQ(zoomToFit(kPanelUnits, QSize(561, 700)), 54);
+    EXPECT_EQ(zoomToFit(kPanelUnits, QSize(100, 100)), kSmallestZoom);
+    EXPECT_EQ(fittingZoom(kPanelUnits, QSize(1358, 734)), 90);
+    EXPECT_EQ(fittingZoom(kPanelUnits, QSize(792, 566)), kSmallestFittingZoom);
 }
 
 // ---- Remembered places, restored only onto a screen that still exists.

@@ -251,5 +251,35 @@ TEST(LedFactory, PlacesLampsByIdInATemplate)
     EXPECT_EQ(dialog.control<CLed>(1137)->geometry().topLeft(), QPoint(30, 8));
 }
 
+// A lamp in a window zoomed to 200 % is the 100 % lamp drawn at twice the
+// pixels, not a picture enlarged.
+TEST(LedFactory, LampsGrowWithTheirWindowsZoom)
+{
+    const QImage& zoomed = lampPicture(LedColor::Green, LedMode::On, LedShape::Round, 1, 32);
+    const QImage& doubled = lampPicture(LedColor::Green, LedMode::On, LedShape::Round, 2);
+    ASSERT_EQ(zoomed.size(), doubled.size());
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            ASSERT_EQ(zoomed.pixel(x, y), doubled.pixel(x, y)) << x << "," << y;
+
+    TemplateDialog dialog(
+        DialogTemplate{
+            1, "Lamps", 60, 30, false, true, true, {{1136, ControlKind::Custom, "", 5, 5, 12, 11}}},
+        nullptr, createLedControl);
+    CLed& led = *dialog.control<CLed>(1136);
+    led.SetLed(LedColor::Green, LedMode::On, LedShape::Square);
+    // The face spans 4 .. 10 of the 16-pixel square, 8 .. 21 of the doubled one.
+    const auto pixelAt = [&led](int cell, int x, int y) {
+        return led.grab().toImage().pixel(CLed::targetSquare(led.size(), cell).topLeft() + QPoint(x, y));
+    };
+    const QRgb face = qRgb(0, 255, 0);
+    EXPECT_EQ(pixelAt(16, 8, 8), face);
+    EXPECT_NE(pixelAt(16, 15, 15), face);
+    dialog.setZoom(200);
+    EXPECT_EQ(pixelAt(32, 8, 8), face);
+    EXPECT_EQ(pixelAt(32, 15, 15), face);
+    EXPECT_EQ(pixelAt(32, 21, 21), face);
+}
+
 } // namespace
 } // namespace pelmora

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Fields and channels by name, as pelmora-cli set and channel take them: an
+// Fields and channels by name or frequency, as pelmora-cli set and channel take them: an
 // accepted assignment fits its field, so writing it and reading it back gives
 // the value assigned.
 #include "cli/field_args.h"
@@ -29,8 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(cli::decodeFields(chip, rows) == values, "an accepted value does not fit its field");
     }
 
-    if (words.size() >= 2) {
-        const auto channel = cli::parseChannel(words[0], words[1]);
+    if (!words.empty()) {
+        // A frequency alone, or a plan and an index.
+        const auto channel =
+            cli::parseChannel(std::span(words).first(std::min<std::size_t>(words.size(), 2)));
         fuzz::require(channel.value.has_value() != !channel.error.empty(),
                       "a channel both taken and refused");
     }

@@ -16,7 +16,7 @@ PELMORA_PACKAGES=(
   fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth imagemagick
   ccache
-  desktop-file-utils appstream bash-completion
+  desktop-file-utils appstream bash-completion groff-base
 )
 
 pelmora_install_missing() {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <string>
 
 namespace pelmora {
@@ -98,6 +100,23 @@ std::optional<ChannelHit> findChannel(const DetectRule& rule, std::uint8_t code,
                 return ChannelHit{kPlans[p].id, static_cast<int>(i)};
         }
     }
+    return std::nullopt;
+}
+
+int channelMegahertz(const Channel& channel)
+{
+    const std::string_view label = channel.label;
+    double gigahertz = 0;
+    (void)std::from_chars(label.data(), label.data() + label.size(), gigahertz); // every label starts with it
+    return static_cast<int>(std::lround(gigahertz * 1000));
+}
+
+std::optional<ChannelHit> findFrequency(int megahertz)
+{
+    for (const ChannelPlan& plan : kPlans)
+        for (std::size_t i = 0; i < plan.channels.size(); ++i)
+            if (channelMegahertz(plan.channels[i]) == megahertz)
+                return ChannelHit{plan.id, static_cast<int>(i)};
     return std::nullopt;
 }
 

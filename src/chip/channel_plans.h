@@ -63,4 +63,11 @@ struct ChannelHit {
 [[nodiscard]] std::optional<ChannelHit> findChannel(const DetectRule& rule, std::uint8_t code,
                                                     std::uint8_t band);
 
+// A channel's frequency in MHz, as its label gives it: 60480 for "60.48 GHz".
+[[nodiscard]] int channelMegahertz(const Channel& channel);
+
+// The first channel, plans in radio order, at this frequency. A frequency
+// in several plans has the same code and band in each.
+[[nodiscard]] std::optional<ChannelHit> findFrequency(int megahertz);
+
 } // namespace pelmora

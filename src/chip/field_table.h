@@ -3,6 +3,7 @@
 
 #include "bit_fields.h"
 #include "link/protocol.h"
+#include "value_tables.h"
 
 #include <cstdint>
 #include <span>
@@ -11,6 +12,16 @@
 #include <vector>
 
 namespace pelmora {
+
+// What a field's values mean to a person, where a panel control sets it: the
+// control's caption and the list of its codes. A field that holds a list's
+// second codes (BB Atten's second stage) says so. Fields held as read have
+// no meaning known.
+struct FieldMeaning {
+    const char* control = nullptr;
+    const ListTable* list = nullptr;
+    bool secondCode = false;
+};
 
 // One field of a chip's field block: its name, where the block keeps it,
 // where the rows keep it, and its normal-operation value. `powerDown` marks
@@ -21,6 +32,7 @@ template <class Fields> struct FieldEntry {
     FieldLayout layout;
     std::uint16_t normalOp = 0;
     bool powerDown = false;
+    FieldMeaning meaning{};
 };
 
 template <class Fields> using FieldTable = std::span<const FieldEntry<Fields>>;
@@ -86,13 +98,14 @@ template <class Fields> void setPowerDown(FieldTable<Fields> table, Fields& fiel
 struct NamedField {
     std::string_view name;
     FieldLayout layout;
+    FieldMeaning meaning{};
 };
 
 template <class Fields> [[nodiscard]] std::vector<NamedField> namedFields(FieldTable<Fields> table)
 {
     std::vector<NamedField> named;
     for (const FieldEntry<Fields>& entry : table)
-        named.push_back({entry.name, entry.layout});
+        named.push_back({entry.name, entry.layout, entry.meaning});
     return named;
 }
 

@@ -44,6 +44,12 @@ constexpr ListEntry kBbFilterLo[] = {
     {"1.5 MHz", 1},
 };
 
+constexpr ListEntry kAmSelect[] = {{"I-Channel", 0}, {"AM", 1}};
+constexpr ListEntry kFmSelect[] = {{"Q-Channel", 0}, {"FM", 1}};
+constexpr ListEntry kBbShort[] = {{"Open", 0}, {"Short", 1}};
+constexpr ListEntry kFmOn[] = {{"FM off", 0}, {"FM on", 1}};
+constexpr ListEntry kPowerDown[] = {{"on", 0}, {"off", 1}};
+
 } // namespace
 
 const ListTable kIfFilterQTable = kIfFilterQ;
@@ -53,6 +59,11 @@ const ListTable kBbAttenTable = kBbAtten;
 const ListTable kAttenFineTable = kAttenFine;
 const ListTable kBbFilterHiTable = kBbFilterHi;
 const ListTable kBbFilterLoTable = kBbFilterLo;
+const ListTable kAmSelectTable = kAmSelect;
+const ListTable kFmSelectTable = kFmSelect;
+const ListTable kBbShortTable = kBbShort;
+const ListTable kFmOnTable = kFmOn;
+const ListTable kPowerDownTable = kPowerDown;
 
 std::optional<int> findEntry(ListTable table, std::uint8_t code, std::optional<std::uint8_t> secondCode)
 {

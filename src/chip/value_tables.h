@@ -28,6 +28,14 @@ extern const ListTable kAttenFineTable; // I and Q alike
 extern const ListTable kBbFilterHiTable;
 extern const ListTable kBbFilterLoTable;
 
+// What a radio pair or a power-down bit's 1 and 0 read as on the panels;
+// the panels show them as radios and check boxes, not as lists.
+extern const ListTable kAmSelectTable;
+extern const ListTable kFmSelectTable;
+extern const ListTable kBbShortTable;
+extern const ListTable kFmOnTable;
+extern const ListTable kPowerDownTable;
+
 // The first entry whose code is `code` (and, where given, whose second code
 // is `secondCode`).
 [[nodiscard]] std::optional<int> findEntry(ListTable table, std::uint8_t code,

@@ -3,6 +3,7 @@
 
 #include "board_output.h"
 #include "board_results.h"
+#include "catalogs.h"
 #include "chip/chip_fields.h"
 #include "emu/virtual_backend.h"
 #include "field_commands.h"
@@ -237,16 +238,25 @@ constexpr std::array kCommands{
             .summary = "Print every field of 15 or 16 hex row bytes by name (no controller needed)",
             .arguments = CommandArguments::BoardAndHex,
             .offline = decodeRows},
+    Command{.name = "fields",
+            .summary = "List every field of a board's chip: range, rows, meaning, and its value when the "
+                       "board is there",
+            .arguments = CommandArguments::Board,
+            .run = listFields,
+            .throughServer = fieldsThroughServer,
+            .boardOptional = true},
     Command{.name = "set",
             .summary = "Change fields by name (FIELD=VALUE ...) in the chip's rows; sends rows and band flag",
             .arguments = CommandArguments::BoardAndAssignments,
             .run = setFields,
             .throughServer = setFieldsThroughServer},
     Command{.name = "channel",
-            .summary = "Choose a channel: rx, tx or both, PLAN (wigig, 11aj, 540, 500), INDEX in the plan",
+            .summary = "Choose a channel: rx, tx or both, then a FREQUENCY (60.48 or 60.48GHz) or PLAN "
+                       "(wigig, 11aj, 540, 500) and INDEX; without arguments, list the plans",
             .arguments = CommandArguments::BoardsAndChannel,
             .run = chooseChannel,
-            .throughServer = channelThroughServer},
+            .throughServer = channelThroughServer,
+            .catalog = listChannels},
     Command{.name = "status",
             .summary = "Show temperatures, supply voltages, synthesizer band and lock as the panel does",
             .arguments = CommandArguments::Board,

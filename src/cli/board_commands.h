@@ -84,7 +84,7 @@ enum class CommandArguments {
     BoardAndOptionalBit, // rx or tx, then 0 or 1 to set
     BoardAndHex,         // rx or tx, then 15 or 16 hex bytes
     BoardAndAssignments, // rx or tx, then FIELD=VALUE ...
-    BoardsAndChannel,    // rx, tx or both, then a plan and an index
+    BoardsAndChannel,    // rx, tx or both, then a frequency, or a plan and an index; nothing: the plans
     BoardAndGeneration,  // rx or tx, then gen2 or gen3
     ActionBoardAndFile,  // save or load, rx, tx or kit, then a file
     BoardAndReference,   // rx or tx, then maybe gen2, gen3 or a profile
@@ -104,6 +104,11 @@ struct Command {
     CommandOutput (*offline)(const CommandArgs&) = nullptr;
     // The same command through a server (--connect), for those that can.
     CommandOutput (*throughServer)(ServerRun&) = nullptr;
+    // Run instead when no board is given: what the command chooses from,
+    // no controller needed (channel).
+    CommandOutput (*catalog)(const CommandArgs&) = nullptr;
+    // Does what it can without its board, which is then only a warning (fields).
+    bool boardOptional = false;
     // Examines every controller, not only the first of each kind (list).
     bool survey = false;
     // Prints its lines itself as they come; nothing is printed after it.

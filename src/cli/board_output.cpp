@@ -62,9 +62,19 @@ CommandOutput statusOutput(const ADRecord& record)
     return output;
 }
 
-CommandOutput channelOutput(const Channel& channel)
+CommandOutput channelOutput(const CommandArgs& args, const ChannelChoice& choice)
 {
-    return {{}, {{"channel", channel.label}}};
+    const Channel& channel = planTable(choice.planId).channels[static_cast<std::size_t>(choice.index)];
+    const std::string boards = args.bothBoards ? "rx and tx" : std::string(boardName(args.chip));
+    return {{boards + " on " + channel.label + ": " + planWord(choice.planId) + " channel " +
+             std::to_string(choice.index) + " (synthFreq=" + std::to_string(channel.code) +
+             " synthBand=" + std::to_string(channel.band) + " autoBand=1)"},
+            {{"channel", channel.label},
+             {"plan", planWord(choice.planId)},
+             {"index", choice.index},
+             {"synthFreq", channel.code},
+             {"synthBand", channel.band},
+             {"autoBand", 1}}};
 }
 
 } // namespace pelmora::cli

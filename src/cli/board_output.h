@@ -19,6 +19,7 @@ namespace pelmora::cli {
 // The raw record, and the readouts the panel makes of it.
 [[nodiscard]] CommandOutput analogOutput(const ADRecord& record);
 [[nodiscard]] CommandOutput statusOutput(const ADRecord& record);
-[[nodiscard]] CommandOutput channelOutput(const Channel& channel);
+// The channel the boards were put on, and what that set on each.
+[[nodiscard]] CommandOutput channelOutput(const CommandArgs& args, const ChannelChoice& choice);
 
 } // namespace pelmora::cli

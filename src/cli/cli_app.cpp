@@ -9,6 +9,7 @@
 #include "link/discovery_report.h"
 #include "link/sinks.h"
 #include "link/text_format.h"
+#include "name_match.h"
 #include "output_check.h"
 #include "profile_commands.h"
 #include "row_bytes.h"
@@ -21,6 +22,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <array>
 #include <new>
 
 namespace pelmora::cli {
@@ -56,7 +58,10 @@ std::optional<Words> wordsOf(CommandArguments arguments)
     case CommandArguments::BoardAndAssignments:
         return Words{"fields", "FIELD=VALUE ...: field names as decode prints them, or autoBand", 0};
     case CommandArguments::BoardsAndChannel:
-        return Words{"plan-and-index", "PLAN (wigig, 11aj, 540, 500) and the channel's INDEX in its list", 2};
+        return Words{"channel",
+                     "A FREQUENCY in GHz (60.48 or 60.48GHz) that a plan's list holds, or PLAN (wigig, 11aj, "
+                     "540, 500) and the channel's INDEX in its list",
+                     2, false};
     case CommandArguments::BoardAndGeneration:
         return Words{"generation", "gen2 or gen3: the board generation whose image to print", 1};
     case CommandArguments::ActionBoardAndFile:
@@ -126,17 +131,18 @@ CLI::App* addCommand(CLI::App& app, const Command& command, CommandLine& line)
             ->required()
             ->check(CLI::IsMember({"rx", "tx", "kit"}));
     } else if (command.arguments == CommandArguments::BoardsAndChannel)
-        sub->add_option("board", line.board, "rx (receiver), tx (transmitter) or both")
-            ->required()
-            ->check(CLI::IsMember({"rx", "tx", "both"}));
+        // Checked with the words after it: without any, the plans are listed.
+        sub->add_option("board", line.board, "rx (receiver), tx (transmitter) or both");
     else
         sub->add_option("board", line.board, "rx (receiver) or tx (transmitter)")
             ->required()
-            ->check(CLI::IsMember({"rx", "tx"}));
+            ->check(CLI::IsMember({"rx", "tx"}, CLI::ignore_case));
     if (const auto words = wordsOf(command.arguments)) {
         CLI::Option* option =
             sub->add_option(words->name, line.words, words->description)->required(words->required);
-        if (words->count > 0)
+        if (command.arguments == CommandArguments::BoardsAndChannel)
+            option->expected(1, static_cast<int>(words->count)); // a frequency, or a plan and an index
+        else if (words->count > 0)
             option->expected(static_cast<int>(words->count));
     }
     if (command.arguments == CommandArguments::BoardAndRows)
@@ -193,8 +199,19 @@ emu::Result<CommandArgs> checkArgs(const Command& command, const CommandLine& li
             return {std::nullopt, "unknown board generation '" + generation + "' (expected gen2 or gen3)"};
         args.generation = generation == "gen2" ? BoardGeneration::Gen2 : BoardGeneration::Gen3;
     }
-    if (command.arguments == CommandArguments::BoardsAndChannel) {
-        const auto channel = parseChannel(line.words.at(0), line.words.at(1));
+    if (command.arguments == CommandArguments::BoardsAndChannel && !line.board.empty()) {
+        const std::array<std::string_view, 3> boards{"rx", "tx", "both"};
+        const NameMatch board = matchName(line.board, boards);
+        if (!board.name)
+            return {std::nullopt, "'" + line.board + "' is not rx, tx or both" + didYouMean(board.nearest) +
+                                      " (channel BOARD FREQUENCY, or channel BOARD PLAN INDEX)"};
+        args.chip = *board.name == "tx" ? eCT_TX : eCT_RX;
+        args.bothBoards = *board.name == "both";
+        if (line.words.empty())
+            return {std::nullopt, "channel " + std::string(*board.name) +
+                                      " needs a frequency (60.48 or 60.48GHz), or a plan and an index "
+                                      "(pelmora-cli channel lists them)"};
+        const auto channel = parseChannel(line.words);
         if (!channel.value)
             return {std::nullopt, channel.error};
         args.channel = *channel.value;
@@ -222,10 +239,82 @@ bool namesBoards(CommandArguments arguments)
            arguments != CommandArguments::Serve;
 }
 
-int usageError(std::ostream& err, const std::string& message)
+// Device texts may hold any byte: the document is kept to ASCII so no
+// control character reaches a terminal, and never fails on a bad byte.
+std::string jsonText(const nlohmann::json& document, int indent = 2)
 {
-    err << kMessagePrefix << message << "\nRun with --help for more information.\n";
-    return kExitUsage;
+    return document.dump(indent, ' ', true, nlohmann::json::error_handler_t::replace);
+}
+
+// What a failed run tells a script: the messages, one text of them, and the exit status.
+nlohmann::json errorJson(const std::vector<std::string>& errors, int status)
+{
+    std::string message;
+    for (const std::string& error : errors)
+        message += (message.empty() ? "" : "; ") + error;
+    return {{"ok", false}, {"message", message}, {"status", status}, {"errors", errors}};
+}
+
+// A run that ends before any command runs: a line for people, and with
+// --json a document for scripts too.
+int failedRun(std::ostream& out, std::ostream& err, bool json, int status, const std::string& message)
+{
+    err << kMessagePrefix << message
+        << (status == kExitUsage ? "\nRun with --help for more information." : "") << '\n';
+    if (json)
+        out << jsonText(errorJson({message}, status)) << '\n';
+    return status;
+}
+
+// --json, wherever it stands, before the parser has had its say.
+bool asksForJson(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i)
+        if (std::string_view(argv[i]) == "--json")
+            return true;
+    return false;
+}
+
+// The parser's complaint in a person's words: a word that is no command or
+// option, with the nearest names; what a missing argument should be.
+std::string parseProblem(const CLI::App& app, const std::vector<CLI::App*>& subcommands,
+                         const CLI::ParseError& error)
+{
+    const auto chosen = std::ranges::find_if(subcommands, [](const CLI::App* sub) { return sub->parsed(); });
+    const CLI::App* sub = chosen == subcommands.end() ? nullptr : *chosen;
+    const std::string what = error.what();
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
+        // An unknown option is the likelier slip than the word after it.
+        const std::vector<std::string> extras = app.remaining(true);
+        const auto unknown =
+            std::ranges::find_if(extras, [](const std::string& w) { return w.starts_with("--"); });
+        const std::string word = unknown != extras.end() ? *unknown
+                                 : extras.empty()        ? std::string()
+                                                         : extras.front();
+        std::vector<std::string> names;
+        if (word.starts_with("--")) {
+            for (const CLI::App* scope : {&app, sub})
+                if (scope != nullptr)
+                    for (const CLI::Option* option : scope->get_options())
+                        for (const std::string& name : option->get_lnames())
+                            names.push_back("--" + name);
+        } else if (sub == nullptr && !word.empty())
+            for (const CLI::App* command : subcommands)
+                names.push_back(command->get_name());
+        else
+            return what;
+        const std::vector<std::string_view> views(names.begin(), names.end());
+        const std::string kind = word.starts_with("--") ? "an option" : "a command";
+        return "'" + word + "' is not " + kind + didYouMean(matchName(word, views).nearest) +
+               " (pelmora-cli " + (sub && word.starts_with("--") ? sub->get_name() + " " : "") +
+               "--help lists them)";
+    }
+    if (sub != nullptr && (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr ||
+                           dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr))
+        for (const CLI::Option* option : sub->get_options())
+            if (option->get_positional() && what.starts_with(option->get_name()))
+                return option->get_name() + " is required: " + option->get_description();
+    return what;
 }
 
 void printWarnings(SessionResources& resources, std::ostream& err)
@@ -234,19 +323,17 @@ void printWarnings(SessionResources& resources, std::ostream& err)
         err << kMessagePrefix << "warning: " << warning << '\n';
 }
 
-// Device texts may hold any byte: the document is kept to ASCII so no
-// control character reaches a terminal, and never fails on a bad byte.
-std::string jsonText(const nlohmann::json& document)
-{
-    return document.dump(2, ' ', true, nlohmann::json::error_handler_t::replace);
-}
-
 void printOutput(const Command& command, const CommandArgs& args, const CommandOutput& output,
                  const StreamMessageSink& messages, bool json, std::ostream& out)
 {
     const std::vector<std::string>& errors = messages.shown();
-    if (command.streams)
-        return; // its lines are out already; its failures went to the error stream
+    if (command.streams) {
+        // Its lines are out already, its failures on the error stream; a
+        // script reading its JSON lines gets the failure as a last line.
+        if (json && !errors.empty())
+            out << jsonText(errorJson(errors, kExitFailed), -1) << '\n';
+        return;
+    }
     if (!json) {
         // After a failure the values are whatever the command set hands on then; not worth printing.
         if (errors.empty())
@@ -260,7 +347,7 @@ void printOutput(const Command& command, const CommandArgs& args, const CommandO
     if (errors.empty())
         document.update(output.json);
     else
-        document["errors"] = errors;
+        document.update(errorJson(errors, kExitFailed));
     if (!messages.warnings().empty())
         document["warnings"] = messages.warnings();
     out << jsonText(document) << '\n';
@@ -304,8 +391,11 @@ int runCommand(const Command& command, const CommandArgs& args, SessionResources
         // other board is the one asked for: the user meant a kit.
         for (const std::string& unmet : unmetChoices(session.discoveryReport(), choice))
             messages.show(unmet);
+        // A command that does without its board only warns of it.
+        messages.setWarning(command.boardOptional);
         if (messages.shown().empty())
             showMissingBoards(boardsOf(args), session, resources, messages);
+        messages.setWarning(false);
     }
     if (command.arguments == CommandArguments::Watch) {
         // It watches the boards there are: one missing is a warning, both an error.
@@ -389,53 +479,56 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     for (const Command& command : commands())
         subcommands.push_back(addCommand(app, command, line));
 
+    // Commands match in any case: Status is status.
+    for (CLI::App* sub : subcommands)
+        sub->ignore_case();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
             return app.exit(error, out, err); // --help, --version
-        return usageError(err, error.what());
+        return failedRun(out, err, asksForJson(argc, argv), kExitUsage,
+                         parseProblem(app, subcommands, error));
     }
+    const auto usageError = [&](const std::string& message) {
+        return failedRun(out, err, json, kExitUsage, message);
+    };
 
     const auto chosen = std::ranges::find_if(subcommands, [](const CLI::App* sub) { return sub->parsed(); });
     if (chosen == subcommands.end())
-        return usageError(err, "no command given (one of " + commandNames() + ")");
+        return usageError("no command given (one of " + commandNames() + ")");
     const Command& command = commands()[static_cast<std::size_t>(chosen - subcommands.begin())];
     if (line.watch.csv && json)
-        return usageError(err, "--csv and --json exclude each other");
+        return usageError("--csv and --json exclude each other");
     if (connect) {
         if (givenAny(app, kSessionGroup))
-            return usageError(err, "--connect runs the command on the server's boards: the device options "
-                                   "belong to the server");
+            return usageError("--connect runs the command on the server's boards: the device options "
+                              "belong to the server");
         if (!command.offline && !command.throughServer)
-            return usageError(err,
-                              std::string(command.name) + " does not work through a server; these do: " +
-                                  commandNames([](const Command& c) { return c.throughServer != nullptr; }) +
-                                  " (and decode and defaults, which need no controller)");
+            return usageError(std::string(command.name) + " does not work through a server; these do: " +
+                              commandNames([](const Command& c) { return c.throughServer != nullptr; }) +
+                              " (and decode and defaults, which need no controller)");
     }
     const auto args = checkArgs(command, line, options);
     if (!args.value)
-        return usageError(err, args.error);
-    if (command.offline) {
+        return usageError(args.error);
+    const auto offline = command.catalog && line.board.empty() ? command.catalog : command.offline;
+    if (offline) {
         const StreamMessageSink none(err, kMessagePrefix);
-        printOutput(command, *args.value, command.offline(*args.value), none, json, out);
+        printOutput(command, *args.value, offline(*args.value), none, json, out);
         return kExitOk;
     }
     if (connect) {
         const auto where = remote::parseListenAddress(*connect);
         if (!where.value || where.value->port == 0)
-            return usageError(err,
-                              "--connect: " + (where.value ? "port 0 is no server's port" : where.error));
+            return usageError("--connect: " + (where.value ? "port 0 is no server's port" : where.error));
         return runThroughServer(command, *args.value, *where.value, json, out, err);
     }
 
     auto opened = openSession(options, "pelmora-cli", clock, err);
-    if (!opened.session) {
-        if (opened.usageError)
-            return usageError(err, opened.error);
-        err << kMessagePrefix << opened.error << '\n';
-        return kExitFailed;
-    }
+    if (!opened.session)
+        return failedRun(out, err, json, opened.usageError ? kExitUsage : kExitFailed, opened.error);
     printWarnings(*opened.session, err);
     return runCommand(command, *args.value, *opened.session, options.choice, json, out, err);
 }
@@ -450,9 +543,9 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     try {
         status = runCommandLine(argc, argv, output.stream(), err, clock);
     } catch (const std::bad_alloc&) {
-        err << kMessagePrefix << "out of memory\n";
+        (void)failedRun(output.stream(), err, asksForJson(argc, argv), kExitUsage, "out of memory");
     } catch (const std::exception& error) {
-        err << kMessagePrefix << error.what() << '\n';
+        (void)failedRun(output.stream(), err, asksForJson(argc, argv), kExitUsage, error.what());
     }
     return output.check(err, status);
 }

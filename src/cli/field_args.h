@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "chip/field_table.h"
 #include "emu/result.h"
 #include "link/protocol.h"
-#include "chip/field_table.h"
 
 #include <cstdint>
 #include <span>
@@ -26,7 +26,8 @@ inline constexpr std::string_view kAutoBandField = "autoBand";
 [[nodiscard]] const std::vector<NamedField>& boardFields(ChipType chip);
 
 // FIELD=VALUE words, each field known to the board and each value (decimal,
-// or hex after 0x) small enough for its field.
+// or hex after 0x) small enough for its field. A name that differs from one
+// field's only by case is that field.
 [[nodiscard]] emu::Result<std::vector<FieldAssignment>> parseAssignments(ChipType chip,
                                                                          std::span<const std::string> words);
 
@@ -36,11 +37,11 @@ inline constexpr std::string_view kAutoBandField = "autoBand";
 [[nodiscard]] SendImage encodeFields(ChipType chip, std::span<const std::uint16_t> values);
 
 // A channel: plan (wigig, 11aj, 540, 500 or a radio id 1280 .. 1283) and
-// list index.
+// list index, or a frequency (60.48 or 60.48GHz) that a plan's list holds.
 struct ChannelChoice {
     int planId = 0;
     int index = 0;
 };
-[[nodiscard]] emu::Result<ChannelChoice> parseChannel(const std::string& plan, const std::string& index);
+[[nodiscard]] emu::Result<ChannelChoice> parseChannel(std::span<const std::string> words);
 
 } // namespace pelmora::cli

@@ -94,7 +94,7 @@ CommandOutput chooseChannel(CommandRun& run)
         });
     if (!committed)
         return {};
-    return channelOutput(channel);
+    return channelOutput(run.args, run.args.channel);
 }
 
 CommandOutput showStatus(CommandRun& run)

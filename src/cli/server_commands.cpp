@@ -2,6 +2,7 @@
 #include "server_commands.h"
 
 #include "board_output.h"
+#include "catalogs.h"
 #include "chip/channel_plans.h"
 #include "remote/scpi_text.h"
 #include "session/stream_sinks.h"
@@ -161,7 +162,13 @@ CommandOutput channelThroughServer(ServerRun& run)
     const std::string header = run.args.bothBoards ? "KIT:" : board(run);
     if (!askServer(run, header + "CHANnel " + plan + "," + std::to_string(choice.index), 0))
         return {};
-    return channelOutput(planTable(choice.planId).channels[static_cast<std::size_t>(choice.index)]);
+    return channelOutput(run.args, choice);
+}
+
+CommandOutput fieldsThroughServer(ServerRun& run)
+{
+    return query(run, board(run) + "ROWS?", numbers<RowImage>,
+                 [&run](const RowImage& rows) { return fieldsOutput(run.args.chip, rows); });
 }
 
 } // namespace pelmora::cli

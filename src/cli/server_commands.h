@@ -19,5 +19,6 @@ namespace pelmora::cli {
 [[nodiscard]] CommandOutput statusThroughServer(ServerRun& run);
 [[nodiscard]] CommandOutput setFieldsThroughServer(ServerRun& run);
 [[nodiscard]] CommandOutput channelThroughServer(ServerRun& run);
+[[nodiscard]] CommandOutput fieldsThroughServer(ServerRun& run);
 
 } // namespace pelmora::cli

@@ -224,7 +224,8 @@ TEST_F(CliRun, FailureInJsonIsADocumentWithTheErrors)
     const CliOutcome outcome = simulated({"--sim-fault", "rx:silent", "--json", "rows", "rx"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(nlohmann::json::parse(outcome.out), nlohmann::json::parse(R"json({
-        "command": "rows", "board": "rx", "ok": false,
+        "command": "rows", "board": "rx", "ok": false, "status": 1,
+        "message": "no receiver controller found among the HID devices with vendor id 04d8; #0 sim:0: gave no board type (no valid reply to the board-type request)",
         "errors": ["no receiver controller found among the HID devices with vendor id 04d8",
                    "#0 sim:0: gave no board type (no valid reply to the board-type request)"],
         "warnings": ["ReadBoardType failed"]})json"));

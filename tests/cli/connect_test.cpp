@@ -57,6 +57,9 @@ TEST_F(ThroughServer, EachCommandPrintsWhatItPrintsOnTheControllers)
         {{"rows", "tx", "--json"}},
         {{"channel", "both", "540", "8", "--json"}},
         {{"channel", "tx", "wigig", "1"}},
+        {{"channel", "rx", "61.02GHz"}},
+        {{"fields", "rx"}},
+        {{"fields", "tx", "--json"}},
         {{"rows", "tx"}},
         {{"ad", "rx"}, true},
         {{"ad", "tx", "--json"}, true},
@@ -95,7 +98,8 @@ TEST_F(ThroughServer, TheServersErrorsAreTheCommandsFailure)
     const CliOutcome json = connected({"channel", "both", "wigig", "1", "--json"}, serve.address());
     EXPECT_EQ(json.status, 1);
     EXPECT_EQ(nlohmann::json::parse(json.out), nlohmann::json::parse(R"({
-        "command": "channel", "board": "both", "ok": false,
+        "command": "channel", "board": "both", "ok": false, "status": 1,
+        "message": "-241,\"Hardware missing;no transmitter controller\"",
         "errors": ["-241,\"Hardware missing;no transmitter controller\""]})"));
     EXPECT_EQ(serve.stop(), 0);
 }
@@ -160,7 +164,8 @@ TEST_F(ThroughServer, UsageErrorsSendNothing)
     for (const auto& [args, message] :
          {Case{{"--connect", "list"},
                "list does not work through a server; these do: identity, rows, write, save, reload, dirty, "
-               "autoband, ad, set, channel, status (and decode and defaults, which need no controller)"},
+               "autoband, ad, fields, set, channel, status (and decode and defaults, which need no "
+               "controller)"},
           Case{{"--connect", "--simulate", "rows", "rx"},
                "--connect runs the command on the server's boards: the device options belong to the server"},
           Case{{"--connect", "127.0.0.1:0", "rows", "rx"}, "--connect: port 0 is no server's port"},

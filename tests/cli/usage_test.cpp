@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
     Options, UsageError,
     ::testing::Values(
         UsageCase{"noCommand", {"--simulate"}, "no command given (one of list, identity, rows,"},
-        UsageCase{"unknownCommand", {"blink"}, "The following argument was not expected: blink"},
+        UsageCase{"unknownCommand", {"blink"}, "'blink' is not a command (pelmora-cli --help lists them)"},
         UsageCase{"missingBoard", {"--simulate", "rows"}, "board is required"},
         UsageCase{"unknownBoard", {"--simulate", "rows", "rf"}, "board: rf not in {rx,tx}"},
         UsageCase{
@@ -87,6 +87,46 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"negativeCount",
                   {"--simulate", "watch", "--count", "-1"},
                   "--count: Value -1 not in range 0 to 1000000000\n"}),
+    CaseName{});
+
+// A word that names nothing gets the names nearest to it.
+INSTANTIATE_TEST_SUITE_P(
+    Mistypes, UsageError,
+    ::testing::Values(
+        UsageCase{
+            "field",
+            {"--simulate", "set", "rx", "ifaten=3"},
+            "'ifaten' is not a field of the rx chip; did you mean ifAtten? (pelmora-cli fields rx lists "
+            "them)"},
+        UsageCase{"fieldPart",
+                  {"--simulate", "set", "tx", "atten=3"},
+                  "'atten' is not a field of the tx chip; did you mean ifAtten?"},
+        UsageCase{"control",
+                  {"--simulate", "set", "tx", "txPower=1"},
+                  "'txPower' is not a field of the tx chip; the panel's Tx Power sets powerDown0 to "
+                  "powerDown14 together"},
+        UsageCase{"neighbourBits",
+                  {"--simulate", "set", "rx", "row3Bit2=1"},
+                  "'row3Bit2' is not a field of the rx chip; did you mean row3Bit1, row3Bit0 or row13Bit7?"},
+        UsageCase{"command", {"stauts", "rx"}, "'stauts' is not a command; did you mean status?"},
+        UsageCase{"option", {"--jsn", "rows", "rx"}, "'--jsn' is not an option; did you mean --json?"},
+        UsageCase{"commandOption",
+                  {"--simulate", "watch", "--intervl", "100"},
+                  "'--intervl' is not an option; did you mean --interval? (pelmora-cli watch --help lists "
+                  "them)"},
+        UsageCase{
+            "plan",
+            {"--simulate", "channel", "rx", "wigg", "1"},
+            "'wigg' is not a channel plan (wigig, 11aj, 540, 500, or 1280 to 1283); did you mean wigig?"},
+        UsageCase{"channelBoard",
+                  {"--simulate", "channel", "bth", "60.48"},
+                  "'bth' is not rx, tx or both; "
+                  "did you mean both or tx?"},
+        UsageCase{"frequency",
+                  {"--simulate", "channel", "rx", "60.4"},
+                  "no channel plan has a channel at 60.4; did you mean 60.48 GHz, 60.5 GHz or 60.0 GHz?"},
+        UsageCase{"planAlone", {"--simulate", "channel", "rx", "540"}, "'540' is a channel plan: give the"},
+        UsageCase{"noChannel", {"--simulate", "channel", "tx"}, "channel tx needs a frequency"}),
     CaseName{});
 
 // --simulate takes an optional list; a command name after it is the command.

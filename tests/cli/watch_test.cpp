@@ -149,7 +149,8 @@ TEST_F(Watch, CsvAndJsonExcludeEachOther)
     const CliOutcome outcome = simulated({"watch", "--csv", "--json"});
     EXPECT_EQ(outcome.status, 2);
     EXPECT_NE(outcome.err.find("--csv and --json exclude each other"), std::string::npos);
-    EXPECT_TRUE(outcome.out.empty());
+    // --json was asked for: the error is a document.
+    EXPECT_EQ(nlohmann::json::parse(outcome.out)["status"], 2);
 }
 
 TEST_F(Watch, ABoardThatFallsSilentIsReportedAndTheOtherKeepsBeingWatched)

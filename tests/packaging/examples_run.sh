@@ -14,11 +14,13 @@ pages=("$readme" "$@")
 work=$(mktemp -d /tmp/pelmora-examples.XXXXXX)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 
-# The man page's EXAMPLES as a reader sees them, then the lines of the
-# README's (and the other pages') code blocks that start with the program (synopsis lines, with their
-# placeholders in capitals, are no examples).
+# The man page's EXAMPLES as a reader sees them, rendered as man renders
+# them (a dash the renderer turns into another character fails here as it
+# fails a reader who copies it), then the lines of the README's (and the
+# other pages') code blocks that start with the program (synopsis lines,
+# with their placeholders in capitals, are no examples).
 examples() {
-  sed -n '/^\.SH EXAMPLES/,/^\.SH/{/^\.nf/,/^\.fi/p}' "$page" | sed '/^\.nf$/d; /^\.fi$/d; s/\\-/-/g'
+  LC_ALL=C.UTF-8 groff -man -Tutf8 -P-cbou -rLL=300n "$page" | sed -n '/^EXAMPLES/,/^[A-Z]/{/^ /p}' | sed 's/^ *//'
   awk '/^```/ { inside = !inside; next } inside' "${pages[@]}" | sed 's/^ *//' |
     grep -E '^pelmora-cli ' | grep -vE '[A-Z]{3,}'
 }

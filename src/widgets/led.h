@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <tuple>
+
 class QPainter;
 
 namespace pelmora {
@@ -15,7 +17,8 @@ struct ControlSpec;
 // A 16 x 16 status lamp, centred in its rectangle (or at its top left when
 // the rectangle is smaller) over whatever the window paints behind it,
 // drawn for the device-pixel ratio it is shown at. It changes only when a
-// panel sets another look.
+// panel sets another look. A disabled lamp, whose state is not known, is
+// drawn grey whatever its look.
 class CLed : public QWidget {
     Q_OBJECT
 
@@ -30,14 +33,20 @@ public:
     [[nodiscard]] LedColor colour() const { return m_colour; }
     [[nodiscard]] LedMode mode() const { return m_mode; }
     [[nodiscard]] LedShape shape() const { return m_shape; }
+    // The mode drawn: Disabled while the lamp is disabled.
+    [[nodiscard]] LedMode shownMode() const;
 
     // Where the lamp goes in a control of this size.
     [[nodiscard]] static QRect targetSquare(const QSize& client);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    using Look = std::tuple<LedColor, LedMode, LedShape>;
+    [[nodiscard]] Look shownLook() const;
+
     LedColor m_colour = LedColor::Red;
     LedMode m_mode = LedMode::Off;
     LedShape m_shape = LedShape::Round;

@@ -13,10 +13,25 @@ PanelRoute::PanelRoute(BoardPanel& panel, const Clock& clock)
 
 void PanelRoute::checkRecordAge()
 {
-    if (m_recordsOld || m_clock.nowMs() - m_lastRecordMs < kRecordsOldAfterMs)
+    if (m_quiet || m_clock.nowMs() - m_lastRecordMs < kRecordsOldAfterMs)
         return;
-    m_recordsOld = true;
     m_panel.ADValuesOld();
+    setQuiet(true);
+}
+
+void PanelRoute::boardAttached()
+{
+    m_lastRecordMs = m_clock.nowMs();
+    setQuiet(false);
+}
+
+void PanelRoute::setQuiet(bool quiet)
+{
+    if (quiet == m_quiet)
+        return;
+    m_quiet = quiet;
+    if (m_quietHandler)
+        m_quietHandler(quiet);
 }
 
 void PanelRoute::ChipRowsRcvd(const RowImage& rows)
@@ -42,7 +57,7 @@ void PanelRoute::FirmwareVersionRcvd(const FirmwareVersionRecord& record)
 void PanelRoute::ADValuesRcvd(const ADRecord& record)
 {
     m_lastRecordMs = m_clock.nowMs();
-    m_recordsOld = false;
+    setQuiet(false);
     m_panel.ADValuesRcvd(record);
     if (m_monitor)
         m_monitor->ADValuesRcvd(record);
@@ -50,9 +65,13 @@ void PanelRoute::ADValuesRcvd(const ADRecord& record)
         m_records->recordRcvd(m_panel.chipType(), record);
 }
 
+// Nothing the panel shows comes from a live board any more, should it be
+// shown again before the board answers.
 void PanelRoute::ConnectionLost()
 {
     m_panel.boardLost();
+    m_panel.ADValuesOld();
+    setQuiet(true);
 }
 
 } // namespace pelmora

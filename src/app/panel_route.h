@@ -3,6 +3,8 @@
 
 #include "link/board_listener.h"
 
+#include <functional>
+
 namespace pelmora {
 
 class BoardPanel;
@@ -19,16 +21,22 @@ public:
 // Hands one board's command results to its panel; a lost controller closes
 // the panel's window and every window opened from it. Tells the panel when
 // its readouts have gone old: no valid analog record for a second, whatever
-// the reason.
+// the reason, or the board lost; and tells whoever listens that the board
+// has gone quiet, and when it answers again.
 class PanelRoute final : public BoardListener {
 public:
     static constexpr double kRecordsOldAfterMs = 1000;
+    using QuietHandler = std::function<void(bool quiet)>;
 
     // Readouts count as fresh from now.
     PanelRoute(BoardPanel& panel, const Clock& clock);
 
     // On every poll tick, whether or not the poll ran.
     void checkRecordAge();
+    // The board is back: it has a second to answer before it counts as quiet
+    // again. Its readouts stay old until its next record.
+    void boardAttached();
+    void setQuietHandler(QuietHandler handler) { m_quietHandler = std::move(handler); }
 
     // A window that gets the board's analog records as well; null for none.
     void setMonitor(CPelmoraClient* monitor) { m_monitor = monitor; }
@@ -43,10 +51,13 @@ public:
     void ConnectionLost() override;
 
 private:
+    void setQuiet(bool quiet);
+
     BoardPanel& m_panel;
     const Clock& m_clock;
     double m_lastRecordMs;
-    bool m_recordsOld = false;
+    bool m_quiet = false;
+    QuietHandler m_quietHandler;
     CPelmoraClient* m_monitor = nullptr;
     RecordObserver* m_records = nullptr;
 };

@@ -30,6 +30,7 @@
 #include <QShortcut>
 #include <QStringList>
 #include <QStyle>
+#include <QTime>
 
 #include <algorithm>
 #include <cmath>
@@ -117,8 +118,10 @@ CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
       m_session(env.backend,
                 LinkContext{env.clock, m_routedMessages, env.traces, env.wireLog, env.ownerLocks},
                 env.vendorId),
-      m_telemetry(env.clock, env.clockEpochUnixMs, m_statusLine,
-                  [this](const QString& text) { control<QLabel>(kSyncResult)->setText(text); })
+      m_telemetry(env.clock, env.clockEpochUnixMs, m_statusLine, [this](const QString& text) {
+          if (auto* line = control<QLabel>(kSyncResult); line->text() != text)
+              line->setText(text);
+      })
 {
     m_session.setChoice(env.choice);
     rememberZoomIn(env.settings);
@@ -159,8 +162,10 @@ void CPelmoraDlg::InitSession()
     m_pMonitorDlg = new MonitorDlg(this);
     m_rxRoute = std::make_unique<PanelRoute>(*m_pRxCtrlDlg, m_env.clock);
     m_txRoute = std::make_unique<PanelRoute>(*m_pTxCtrlDlg, m_env.clock);
-    m_rxRoute->setRecordObserver(&m_telemetry);
-    m_txRoute->setRecordObserver(&m_telemetry);
+    for (const ChipType chip : {eCT_RX, eCT_TX}) {
+        route(chip).setRecordObserver(&m_telemetry);
+        route(chip).setQuietHandler([this, chip](bool quiet) { boardQuiet(chip, quiet); });
+    }
     m_session.setListener(eCT_RX, m_rxRoute.get());
     m_session.setListener(eCT_TX, m_txRoute.get());
     if (m_env.engineering)
@@ -246,6 +251,7 @@ void CPelmoraDlg::startBoard(ChipType chip)
 {
     BoardPanel* board = panel(chip);
     board->boardAttached();
+    route(chip).boardAttached();
     board->show();
     ReadSerialNumber(chip);
     ReadFirmwareVersion(chip);
@@ -413,10 +419,35 @@ void CPelmoraDlg::lookWhileMissing()
 void CPelmoraDlg::setBoardNews(ChipType chip, const QString& text)
 {
     m_boardNews[chip == eCT_RX ? 0 : 1] = text;
+    showBoardNews();
+}
+
+void CPelmoraDlg::boardQuiet(ChipType chip, bool quiet)
+{
+    QString& news = m_quietNews[chip == eCT_RX ? 0 : 1];
+    news.clear();
+    if (quiet) {
+        const QString board = chip == eCT_RX ? QStringLiteral("Rx") : QStringLiteral("Tx");
+        const QTime last = panel(chip)->lastRecordAt();
+        news = last.isNull()
+                   ? QStringLiteral("%1: no answer yet").arg(board)
+                   : QStringLiteral("%1: no answer since %2").arg(board, last.toString(u"HH:mm:ss"));
+        m_telemetry.boardQuiet();
+    }
+    showBoardNews();
+}
+
+// A board that is not present is being looked for: its news says so.
+void CPelmoraDlg::showBoardNews()
+{
     QStringList lines;
-    for (const QString& line : m_boardNews)
+    for (const ChipType chip : {eCT_RX, eCT_TX}) {
+        const int i = chip == eCT_RX ? 0 : 1;
+        const QString& line =
+            m_quietNews[i].isEmpty() || !m_session.present(chip) ? m_boardNews[i] : m_quietNews[i];
         if (!line.isEmpty())
             lines << line;
+    }
     auto* news = control<QLabel>(kBoardNews);
     const QString joined = lines.join(QLatin1Char('\n'));
     if (news->text() != joined)
@@ -542,6 +573,18 @@ void CPelmoraDlg::showLivePlot()
 void CPelmoraDlg::syncedChannelChosen(const Channel& channel)
 {
     m_telemetry.watchLock(channel.label);
+}
+
+// Before both panels exist, and for a board that is not there, nothing is compared.
+void CPelmoraDlg::channelShown(ChipType)
+{
+    if (!m_pRxCtrlDlg || !m_pTxCtrlDlg)
+        return;
+    const auto shown = [this](ChipType chip) {
+        return m_session.present(chip) ? panel(chip)->channelName() : std::nullopt;
+    };
+    m_telemetry.channelsShown(
+        {m_pRxCtrlDlg->syncChecked() && m_pTxCtrlDlg->syncChecked(), shown(eCT_RX), shown(eCT_TX)});
 }
 
 void CPelmoraDlg::showAbout()

@@ -139,6 +139,7 @@ public:
     std::uint16_t getResetCount(ChipType chip) override;
     BoardPanel* panel(ChipType chip) override;
     void syncedChannelChosen(const Channel& channel) override;
+    void channelShown(ChipType chip) override;
     void ReadSerialNumber(ChipType chip);
     void ReadFirmwareVersion(ChipType chip);
 
@@ -171,6 +172,11 @@ private:
     // Arms the next look while a board is missing, and tells which.
     void lookWhileMissing();
     void setBoardNews(ChipType chip, const QString& text);
+    // A present board that gives no records is named, with the time of its
+    // last one, in place of its news until it answers again.
+    void boardQuiet(ChipType chip, bool quiet);
+    void showBoardNews();
+    [[nodiscard]] PanelRoute& route(ChipType chip) { return chip == eCT_RX ? *m_rxRoute : *m_txRoute; }
     void offerEngineeringControls();
     [[nodiscard]] std::string discoveryFindingsText() const;
     void showDiscoveryNote();
@@ -204,6 +210,7 @@ private:
     double m_nextTickMs = 0; // when the armed poll is due, on the session clock
     QTimer m_lookTimer;
     QString m_boardNews[2]; // receiver, transmitter
+    QString m_quietNews[2]; // empty while the board answers
     // Polls wait while a Refresh waits for its panels' first paint.
     int m_refreshesWaiting = 0;
     QtFileChooser m_qtFiles;

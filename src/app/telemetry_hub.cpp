@@ -40,9 +40,27 @@ LivePlotWindow& TelemetryHub::plot(QWidget* owner)
 
 void TelemetryHub::watchLock(const std::string& channelLabel)
 {
-    m_lockWatch.start(channelLabel);
-    m_syncStatus(
-        QStringLiteral("Checking Rx and Tx lock at %1...").arg(QString::fromStdString(channelLabel)));
+    m_syncLine.watchLock(channelLabel);
+    showSyncLine();
+}
+
+void TelemetryHub::channelsShown(KitChannels channels)
+{
+    const std::optional<std::string> stopped = m_syncLine.channelsShown(std::move(channels));
+    showSyncLine();
+    if (stopped && m_verdicts)
+        m_verdicts(false, "Lock check at " + *stopped + " stopped: a board left the channel");
+}
+
+void TelemetryHub::boardQuiet()
+{
+    m_syncLine.boardQuiet();
+    showSyncLine();
+}
+
+void TelemetryHub::showSyncLine()
+{
+    m_syncStatus(QString::fromStdString(m_syncLine.text()));
 }
 
 void TelemetryHub::recordRcvd(ChipType chip, const ADRecord& record)
@@ -53,10 +71,10 @@ void TelemetryHub::recordRcvd(ChipType chip, const ADRecord& record)
     m_history.add(sample);
     if (m_plot)
         m_plot->historyChanged();
-    if (const std::optional<std::string> verdict = m_lockWatch.recordRcvd(chip, record)) {
-        m_syncStatus(QString::fromStdString(*verdict));
+    if (const std::optional<std::string> verdict = m_syncLine.recordRcvd(chip, record)) {
+        showSyncLine();
         if (m_verdicts)
-            m_verdicts(m_lockWatch.bothLocked(), *verdict);
+            m_verdicts(m_syncLine.bothLocked(), *verdict);
     }
 }
 

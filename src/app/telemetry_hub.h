@@ -3,7 +3,7 @@
 
 #include "app/panel_route.h"
 #include "telemetry/analog_history.h"
-#include "telemetry/lock_watch.h"
+#include "telemetry/sync_line.h"
 #include "telemetry/wall_time.h"
 
 #include <QPointer>
@@ -27,7 +27,7 @@ class TelemetryLog;
 // change. It sends nothing: all of it runs on the records the poll reads.
 class TelemetryHub final : public RecordObserver {
 public:
-    // Texts for the main window: the lock check running, then its verdict.
+    // The main window's line about Sync, each time it may have changed.
     using SyncStatus = std::function<void(const QString&)>;
 
     TelemetryHub(const Clock& clock, std::int64_t clockEpochUnixMs, MessageSink& messages,
@@ -45,7 +45,13 @@ public:
 
     // The lock check on the channel of this label ("60.48 GHz"); a running one is dropped.
     void watchLock(const std::string& channelLabel);
-    // Gets each verdict too: whether both boards locked, and the sentence.
+    // The boards' channels or the Sync boxes may have changed; a check or
+    // verdict on a channel a board has left goes.
+    void channelsShown(KitChannels channels);
+    // A board gives no records: the verdict goes.
+    void boardQuiet();
+    // Gets each verdict too: whether both boards locked, and the sentence;
+    // and a check that a board's channel change stopped, as not locked.
     void setVerdictHandler(std::function<void(bool locked, const std::string& text)> handler)
     {
         m_verdicts = std::move(handler);
@@ -54,6 +60,8 @@ public:
     void recordRcvd(ChipType chip, const ADRecord& record) override;
 
 private:
+    void showSyncLine();
+
     const Clock& m_clock;
     WallTime m_wallTime;
     MessageSink& m_messages;
@@ -61,7 +69,7 @@ private:
     std::function<void(bool, const std::string&)> m_verdicts;
     std::unique_ptr<TelemetryLog> m_log;
     AnalogHistory m_history;
-    LockWatch m_lockWatch;
+    SyncLine m_syncLine;
     QPointer<LivePlotWindow> m_plot;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "board_panel.h"
 
+#include "chip/board_channel.h"
 #include "link/discovery_report.h"
 #include "link/records.h"
 #include "link/sinks.h"
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace pelmora {
 namespace {
@@ -52,14 +55,30 @@ void BoardPanel::ChipRowsRcvd(const RowImage& rows)
 {
     traceIfListening(m_traces, [&] { return "CPelmoraDlg::ChipRowsRcvd " + traceBytes(rows) + "\n\n"; });
     m_receivedImage = rows;
+    chipHolds(rows);
     if (m_pRegEditor) {
         m_pRegEditor->ShowReadout(m_receivedImage);
+        m_pMainDlg->channelShown(m_chip);
         return;
     }
     if (m_bReadingBack)
         return;
     MapRowsToRegs(m_receivedImage);
     ShowFields();
+    m_pMainDlg->channelShown(m_chip);
+}
+
+void BoardPanel::chipHolds(std::span<const std::uint8_t> rows)
+{
+    m_chipRows.emplace();
+    std::copy_n(rows.begin(), m_chipRows->size(), m_chipRows->begin());
+}
+
+std::optional<std::string> BoardPanel::channelName() const
+{
+    if (!m_chipRows)
+        return std::nullopt;
+    return pelmora::channelName(m_chip, *m_chipRows, checkedPlan());
 }
 
 void BoardPanel::FirmwareVersionRcvd(const FirmwareVersionRecord& r)
@@ -103,6 +122,8 @@ void BoardPanel::DirtyRcvd(bool dirty)
 void BoardPanel::SendChipRows(const SendImage& rows)
 {
     m_pMainDlg->SendRows(m_chip, rows);
+    chipHolds(rows);
+    m_pMainDlg->channelShown(m_chip);
 }
 
 void BoardPanel::ReadChipRows()
@@ -126,6 +147,8 @@ void BoardPanel::CommitFields()
     m_pMainDlg->SendRows(m_chip, m_sendImage);
     m_pMainDlg->setAutoSynthBand(m_chip, *m_synth.autoBand);
     setSaveReloadEnabled(true);
+    chipHolds(m_sendImage);
+    m_pMainDlg->channelShown(m_chip);
 }
 
 void BoardPanel::ShowFields(OtherPanel other)
@@ -148,8 +171,10 @@ void BoardPanel::readBack()
     const bool dirtyRead = m_pMainDlg->ReadDirty(m_chip);
     const std::optional<std::uint16_t> autoBand = m_pMainDlg->getAutoSynthBand(m_chip);
     m_bReadingBack = false;
-    if (!rowsRead || !dirtyRead || !autoBand)
+    if (!rowsRead || !dirtyRead || !autoBand) {
+        m_pMainDlg->channelShown(m_chip); // the rows, if they came, are what the chip holds
         return;
+    }
     MapRowsToRegs(m_receivedImage);
     ShowFields();
     setRadioChecked(panel_id::kOverride, *autoBand == 0);
@@ -159,6 +184,8 @@ void BoardPanel::readBack()
 void BoardPanel::boardLost()
 {
     m_bBoardLost = true;
+    m_chipRows.reset();
+    m_pMainDlg->channelShown(m_chip);
     // Innermost first, so each window's own loop ends before its opener's.
     const QList<QDialog*> windows = findChildren<QDialog*>();
     for (auto window = windows.rbegin(); window != windows.rend(); ++window)
@@ -184,6 +211,7 @@ void BoardPanel::resetToNormalOpConstants()
     CommitFields();
     ShowFields(OtherPanel::Untouched);
     showAutoBand(*m_synth.autoBand != 0);
+    m_pMainDlg->channelShown(m_chip); // by the plan it shows now
 }
 
 void BoardPanel::message(const char* text)

@@ -62,6 +62,11 @@ public:
     [[nodiscard]] ChipType chipType() const { return m_chip; }
     [[nodiscard]] const RowImage& receivedImage() const { return m_receivedImage; }
     [[nodiscard]] const SendImage& sendImage() const { return m_sendImage; }
+    // What this panel calls the channel its chip is on ("61.02 GHz"), from
+    // the rows last sent to it or read from it; nothing before either and
+    // after the board was lost.
+    [[nodiscard]] std::optional<std::string> channelName() const;
+    [[nodiscard]] bool syncChecked() const;
 
     // The field block's normal-operation values; neither packs nor sends.
     virtual void SetNormalOpConstants() = 0;
@@ -76,6 +81,8 @@ public:
     // No valid analog record has come for a while: the readouts are greyed
     // with the time of the last one until the next record.
     void ADValuesOld();
+    // When the last analog record came; null before the first.
+    [[nodiscard]] QTime lastRecordAt() const { return m_status.lastRecordAt(); }
     void SerialNumberRcvd(const SerialNumberRecord& record) override;
     void SyncChanged(int state) override;
     void DirtyRcvd(bool dirty) override;
@@ -153,7 +160,8 @@ private:
     void resetToNormalOpConstants();
     void message(const char* text);
     [[nodiscard]] BoardPanel* otherPanel() const;
-    [[nodiscard]] bool syncChecked() const;
+    // The rows the chip holds now, as far as the panel knows.
+    void chipHolds(std::span<const std::uint8_t> rows);
 
     // The settings table.
     void bindSetting(const PanelSetting& setting);
@@ -183,6 +191,7 @@ private:
     Prompter& m_prompter;
     TraceSink& m_traces;
     RowImage m_receivedImage{};
+    std::optional<SendImage> m_chipRows;
     bool m_bReadingBack = false;
     bool m_bBoardLost = false;
     std::string m_serial;

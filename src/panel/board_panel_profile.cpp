@@ -29,6 +29,8 @@ void BoardPanel::showCommitted(const SendImage& rows, std::optional<std::uint8_t
     }
     m_sendImage = rows;
     setSaveReloadEnabled(true);
+    chipHolds(rows);
+    m_pMainDlg->channelShown(m_chip);
     emit profileChanged();
 }
 

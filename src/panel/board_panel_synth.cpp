@@ -201,6 +201,7 @@ void BoardPanel::OnSync()
             panel->SyncChanged(state);
     if (state != 0)
         OnSynthFreqListChanged();
+    m_pMainDlg->channelShown(m_chip);
 }
 
 } // namespace pelmora

@@ -60,7 +60,7 @@ DialogTemplate boardPanelTemplate(int dialogId, const QString& caption, const QS
         {-1, K::StaticText, "Band", 568, 173, 40, 8},
         {ids.bandText, K::StaticText, "", 612, 173, 42, 8, AlignRight, 0, "Band"},
         {panel_id::kReadoutAgeLine, K::StaticText, "", 562, 182, 96, 8, {}, 0, "Readouts"},
-        {-1, K::StaticText, "Control", 562, 191, 92, 8},
+        {-1, K::StaticText, "Control", 562, 197, 92, 8},
 
         {panel_id::kRefresh, K::PushButton, "Refresh", 560, 250, 48, 14},
         {panel_id::kReload, K::PushButton, "ReLoad", 612, 250, 48, 14},

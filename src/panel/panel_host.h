@@ -31,6 +31,9 @@ public:
     virtual BoardPanel* panel(ChipType chip) = 0;
     // A channel chosen with "Sync" on has gone to both boards.
     virtual void syncedChannelChosen(const Channel&) {}
+    // The panel's channel may have moved, or its "Sync" box changed: after
+    // rows went to its chip or came from it and are shown.
+    virtual void channelShown(ChipType) {}
 };
 
 } // namespace pelmora

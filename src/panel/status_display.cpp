@@ -41,19 +41,22 @@ StatusDisplay::StatusDisplay(TemplateDialog& panel, int bandTextId, int ageLineI
 void StatusDisplay::showOld()
 {
     m_old = true;
-    setTextsEnabled(false);
+    setReadoutsEnabled(false);
     showText(*m_panel.control<QLabel>(m_ageLineId),
              m_lastRecordAt.isNull()
                  ? QStringLiteral("No record yet")
                  : QStringLiteral("Last record %1").arg(m_lastRecordAt.toString(u"HH:mm:ss")));
 }
 
-// Disabled labels are drawn grey and reported unavailable to screen readers.
-void StatusDisplay::setTextsEnabled(bool enabled)
+// Disabled labels and lamps are drawn grey and reported unavailable to
+// screen readers; a lamp that was lit is not left lit.
+void StatusDisplay::setReadoutsEnabled(bool enabled)
 {
     m_panel.widget(m_bandTextId)->setEnabled(enabled);
     for (const AnalogReadout& readout : analogReadouts())
         m_panel.widget(readout.controlId)->setEnabled(enabled);
+    for (const LampSpec& lamp : kLamps)
+        m_panel.widget(lamp.id)->setEnabled(enabled);
 }
 
 void StatusDisplay::update(const ADRecord& record)
@@ -61,7 +64,7 @@ void StatusDisplay::update(const ADRecord& record)
     m_lastRecordAt = QTime::currentTime();
     if (m_old) {
         m_old = false;
-        setTextsEnabled(true);
+        setReadoutsEnabled(true);
         m_panel.control<QLabel>(m_ageLineId)->clear();
     }
     for (StatusStep step : m_order) {

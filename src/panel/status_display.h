@@ -23,9 +23,11 @@ public:
     StatusDisplay(TemplateDialog& panel, int bandTextId, int ageLineId, std::span<const StatusStep> order);
 
     void update(const ADRecord& record);
-    // The texts greyed, the age line saying when the last record came,
-    // until the next update.
+    // Every readout, lamps and band too, greyed and read as unavailable, the
+    // age line saying when the last record came, until the next update.
     void showOld();
+    // Null before the first record.
+    [[nodiscard]] QTime lastRecordAt() const { return m_lastRecordAt; }
     // Where the AGC step of the order hands the record; nothing by default.
     void setAgcUpdate(AgcUpdate agcUpdate) { m_agcUpdate = std::move(agcUpdate); }
 
@@ -33,7 +35,7 @@ private:
     void showBand(const ADRecord& record);
     void showLamps(const ADRecord& record);
     void showReadouts(const ADRecord& record, std::size_t first, std::size_t end);
-    void setTextsEnabled(bool enabled);
+    void setReadoutsEnabled(bool enabled);
 
     TemplateDialog& m_panel;
     int m_bandTextId;

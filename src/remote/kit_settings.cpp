@@ -40,13 +40,6 @@ ChipSettings withChannel(ChipType chip, ChipSettings settings, const Channel& ch
     return settings;
 }
 
-std::optional<ChannelHit> channelOf(ChipType chip, const SendImage& rows)
-{
-    const auto code = static_cast<std::uint8_t>(unpackField(chipField(chip, "synthFreq")->layout, rows));
-    const auto band = static_cast<std::uint8_t>(unpackField(chipField(chip, "synthBand")->layout, rows));
-    return findChannel(chip == eCT_RX ? kRxDetectRule : kTxDetectRule, code, band);
-}
-
 double channelHz(const Channel& channel)
 {
     // Labels are in GHz, to the MHz; from_chars reads them whatever the locale.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "chip/board_channel.h"
 #include "chip/channel_plans.h"
 #include "chip/field_table.h"
 #include "remote_kit.h"
@@ -23,9 +24,6 @@ inline constexpr std::string_view kAutoBandName = "autoBand";
 // The settings a channel puts on a board, as a panel's list chooses it in
 // Normal mode: its frequency code and band, automatic band on.
 [[nodiscard]] ChipSettings withChannel(ChipType chip, ChipSettings settings, const Channel& channel);
-
-// The plan channel the rows are on, found as the board's panel finds it.
-[[nodiscard]] std::optional<ChannelHit> channelOf(ChipType chip, const SendImage& rows);
 
 // A channel label in hertz: "60.48 GHz" is 60480000000.
 [[nodiscard]] double channelHz(const Channel& channel);

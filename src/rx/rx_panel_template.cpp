@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "rx_panel_template.h"
 
+#include "panel/board_panel_template.h"
 #include "res/resource_paths.h"
 #include "rx/rx_ctrl_dlg.h"
-#include "panel/board_panel_template.h"
 
 namespace pelmora {
 namespace {
@@ -64,7 +64,7 @@ DialogTemplate rxPanelTemplate()
                                   {1069, K::RadioButton, "Open", 476, 337, 40, 10},
 
                                   // Status column: power control, and what the dialog keeps hidden.
-                                  {RxCtrlDlg::kRxPower, K::CheckBox, "Rx Power", 568, 203, 80, 10},
+                                  {RxCtrlDlg::kRxPower, K::CheckBox, "Rx Power", 568, 209, 80, 10},
                                   {1214, K::PushButton, "AGC", 560, 304, 48, 14, Hidden | Disabled},
                                   {1215, K::PushButton, "Statistics", 612, 304, 48, 14, Hidden | Disabled},
                                   {-1, K::GroupBox, "Video Status", 560, 322, 96, 62, Hidden | Disabled},

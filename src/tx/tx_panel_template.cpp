@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tx_panel_template.h"
 
+#include "panel/board_panel_template.h"
 #include "res/resource_paths.h"
 #include "tx/tx_ctrl_dlg.h"
-#include "panel/board_panel_template.h"
 
 namespace pelmora {
 namespace {
@@ -42,10 +42,10 @@ DialogTemplate txPanelTemplate()
             {1042, K::Trackbar, "", 284, 267, 104, 20, {}, 0, "IF Atten"},
 
             // Status column: power control, and what the dialog keeps hidden.
-            {-1, K::GroupBox, "Tx Power", 562, 200, 94, 28},
-            {TxCtrlDlg::kPowerOn, K::RadioButton, "On", 570, 212, 36, 10, GroupStart},
-            {TxCtrlDlg::kPowerOff, K::RadioButton, "Off", 612, 212, 36, 10},
-            {TxCtrlDlg::kPowerAuto, K::RadioButton, "Auto", 570, 224, 36, 10, Hidden},
+            {-1, K::GroupBox, "Tx Power", 562, 206, 94, 28},
+            {TxCtrlDlg::kPowerOn, K::RadioButton, "On", 570, 218, 36, 10, GroupStart},
+            {TxCtrlDlg::kPowerOff, K::RadioButton, "Off", 612, 218, 36, 10},
+            {TxCtrlDlg::kPowerAuto, K::RadioButton, "Auto", 570, 230, 36, 10, Hidden},
             {1015, K::PushButton, "Advanced:Video", 556, 304, 62, 14, Hidden | Disabled},
             {1008, K::PushButton, "Statistics", 622, 304, 44, 14, Hidden | Disabled},
         });

@@ -8,9 +8,11 @@
 namespace pelmora {
 namespace {
 
-QString lampStateText(LedMode mode)
+QString lampStateText(const CLed& lamp)
 {
-    switch (mode) {
+    if (!lamp.isEnabled())
+        return QStringLiteral("Unknown");
+    switch (lamp.mode()) {
     case LedMode::On:
         return QStringLiteral("On");
     case LedMode::Off:
@@ -30,7 +32,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name)
-            return lampStateText(static_cast<const CLed*>(widget())->mode());
+            return lampStateText(*static_cast<const CLed*>(widget()));
         if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty())
             return widget()->accessibleName();
         return QAccessibleWidget::text(t);
@@ -55,6 +57,15 @@ void announceLamp(CLed& lamp)
 {
     QAccessibleEvent changed(&lamp, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
+}
+
+void announceLampKnown(CLed& lamp)
+{
+    QAccessible::State disabled;
+    disabled.disabled = true;
+    QAccessibleStateChangeEvent stateChanged(&lamp, disabled);
+    QAccessible::updateAccessibility(&stateChanged);
+    announceLamp(lamp);
 }
 
 } // namespace pelmora

@@ -3,6 +3,7 @@
 
 #include "widgets/accessible_led.h"
 
+#include <QEvent>
 #include <QPaintEngine>
 #include <QPainter>
 
@@ -20,12 +21,26 @@ void CLed::SetLed(LedColor colour, LedMode mode, LedShape shape)
     if (colour == m_colour && mode == m_mode && shape == m_shape)
         return;
     const bool stateChanged = mode != m_mode;
+    const Look before = shownLook();
     m_colour = colour;
     m_mode = mode;
     m_shape = shape;
-    update(targetSquare(size(), m_cell));
-    if (stateChanged)
+    if (shownLook() != before)
+        update(targetSquare(size(), m_cell));
+    if (stateChanged && isEnabled())
         announceLamp(*this);
+}
+
+// Grey is the same in every colour.
+CLed::Look CLed::shownLook() const
+{
+    const LedMode mode = shownMode();
+    return {mode == LedMode::Disabled ? LedColor::Red : m_colour, mode, m_shape};
+}
+
+LedMode CLed::shownMode() const
+{
+    return isEnabled() ? m_mode : LedMode::Disabled;
 }
 
 void CLed::DrawLed(QPainter& painter, LedColor colour, LedMode mode, LedShape shape) const
@@ -53,7 +68,20 @@ QRect CLed::targetSquare(const QSize& client, int cell)
 void CLed::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    DrawLed(painter, m_colour, m_mode, m_shape);
+    DrawLed(painter, m_colour, shownMode(), m_shape);
+}
+
+// Only a lamp that was not grey already is drawn again; a reader hears
+// that its state is known, or no longer known.
+void CLed::changeEvent(QEvent* event)
+{
+    if (event->type() != QEvent::EnabledChange) {
+        QWidget::changeEvent(event);
+        return;
+    }
+    if (m_mode != LedMode::Disabled)
+        update(targetSquare(size(), m_cell));
+    announceLampKnown(*this);
 }
 
 QWidget* createLedControl(const ControlSpec&, QWidget* parent)

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <tuple>
+
 class QPainter;
 
 namespace pelmora {
@@ -17,7 +19,8 @@ struct ControlSpec;
 // A 16 x 16 status lamp (times its window's zoom), centred in its rectangle
 // (or at its top left when the rectangle is smaller) over whatever the
 // window paints behind it, drawn for the device-pixel ratio it is shown at.
-// It changes only when a panel sets another look.
+// It changes only when a panel sets another look. A disabled lamp, whose
+// state is not known, is drawn grey whatever its look.
 class CLed : public QWidget, public Zoomable {
     Q_OBJECT
 
@@ -32,6 +35,8 @@ public:
     [[nodiscard]] LedColor colour() const { return m_colour; }
     [[nodiscard]] LedMode mode() const { return m_mode; }
     [[nodiscard]] LedShape shape() const { return m_shape; }
+    // The mode drawn: Disabled while the lamp is disabled.
+    [[nodiscard]] LedMode shownMode() const;
 
     // Where a lamp of `cell` x `cell` goes in a control of this size.
     [[nodiscard]] static QRect targetSquare(const QSize& client, int cell = kLampCellSize);
@@ -40,8 +45,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    using Look = std::tuple<LedColor, LedMode, LedShape>;
+    [[nodiscard]] Look shownLook() const;
+
     LedColor m_colour = LedColor::Red;
     LedMode m_mode = LedMode::Off;
     LedShape m_shape = LedShape::Round;

@@ -5,7 +5,9 @@
 #include "session_fixture.h"
 #include "tx/tx_ctrl_dlg.h"
 #include "ui/scripted_prompter.h"
+#include "widgets/led.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -418,18 +420,39 @@ struct OldReadoutsCase {
 
 class OldReadouts : public MainWindow, public ::testing::WithParamInterface<OldReadoutsCase> {
 protected:
-    static constexpr int kReadouts[] = {1091, 1092, 1088, 1089, 1051, 1052, 1090, 1095};
+    // Every readout of the panel: temperatures, rails, band, lamps.
+    static constexpr int kReadouts[] = {1091, 1092, 1088, 1089, 1051, 1052, 1090, 1095, 1217, 1218, 1219};
+    static constexpr int kLamps[] = {1217, 1218, 1219};
 
-    // Whether the receiver's readouts show as old, checked for consistency.
+    // Whether the receiver's readouts show as old, checked for consistency:
+    // each greyed and read as unavailable, no lamp lit or read as known, the
+    // age line and the main window saying since when.
     bool receiverOld()
     {
         BoardPanel& panel = *dlg->m_pRxCtrlDlg;
         const bool old = !panel.widget(kReadouts[0])->isEnabled();
-        for (const int id : kReadouts)
+        for (const int id : kReadouts) {
             EXPECT_EQ(panel.widget(id)->isEnabled(), !old) << id;
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(panel.widget(id))->state().disabled, old) << id;
+        }
+        for (const int id : kLamps) {
+            const auto* lamp = panel.control<CLed>(id);
+            const QString read =
+                QAccessible::queryAccessibleInterface(panel.widget(id))->text(QAccessible::Name);
+            if (old) {
+                EXPECT_EQ(lamp->shownMode(), LedMode::Disabled) << id;
+                EXPECT_EQ(read, "Unknown") << id;
+            } else {
+                EXPECT_EQ(lamp->shownMode(), lamp->mode()) << id;
+                EXPECT_EQ(read, lamp->mode() == LedMode::On ? "On" : "Dim") << id;
+            }
+        }
         const QString age = panel.control<QLabel>(panel_id::kReadoutAgeLine)->text();
-        const QRegularExpression lastRecord(QStringLiteral("^Last record \\d\\d:\\d\\d:\\d\\d$"));
-        EXPECT_TRUE(old ? lastRecord.match(age).hasMatch() : age.isEmpty()) << age.toStdString();
+        const QRegularExpression lastRecord(QStringLiteral("^Last record (\\d\\d:\\d\\d:\\d\\d)$"));
+        const QRegularExpressionMatch since = lastRecord.match(age);
+        EXPECT_TRUE(old ? since.hasMatch() : age.isEmpty()) << age.toStdString();
+        const QString news = dlg->control<QLabel>(CPelmoraDlg::kBoardNews)->text();
+        EXPECT_EQ(news, old ? "Rx: no answer since " + since.captured(1) : QString()) << news.toStdString();
         return old;
     }
 };
@@ -442,12 +465,14 @@ TEST_P(OldReadouts, GreyAfterASecondWithoutAValidRecordAndClearWhenRecordsComeAg
     tickFor(kFaultFromMs - bench->clock.nowMs());
     (void)bench->takeWire();
     EXPECT_FALSE(receiverOld());
+    EXPECT_EQ(dlg->m_pRxCtrlDlg->control<CLed>(1218)->mode(), LedMode::On) << "Lock is lit";
 
     tickFor(800);
     EXPECT_FALSE(receiverOld()) << "not yet a second";
     tickFor(600);
     EXPECT_EQ(receiverOld(), c.recordsStop);
     EXPECT_TRUE(dlg->m_pTxCtrlDlg->widget(1091)->isEnabled()) << "the transmitter's records still come";
+    EXPECT_TRUE(dlg->m_pTxCtrlDlg->widget(1218)->isEnabled());
 
     tickFor(1000); // the fault is over
     EXPECT_FALSE(receiverOld());

@@ -5,6 +5,7 @@
 #include "paint_counter.h"
 #include "ui/template_dialog.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
@@ -232,6 +233,50 @@ TEST_F(LedOnWindow, RepaintsOnlyWhenTheLookChanges)
         QApplication::processEvents();
     }
     EXPECT_EQ(counter.paints, 1);
+}
+
+// A lamp whose state is not known is grey, and is read so.
+TEST_F(LedOnWindow, ADisabledLampIsGreyAndReadsUnknownUntilEnabledAgain)
+{
+    led->setAccessibleName(QStringLiteral("Lock"));
+    led->SetLed(LedColor::Green, LedMode::On, LedShape::Round);
+    const auto face = [&] { return window.grab().toImage().pixel(10 + 2 + 7, 10 + 1 + 7); };
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(led);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(face(), qRgb(0, 255, 0));
+    EXPECT_EQ(reader->text(QAccessible::Name), "On");
+
+    led->setEnabled(false);
+    EXPECT_EQ(face(), qRgb(128, 128, 128));
+    EXPECT_EQ(led->shownMode(), LedMode::Disabled);
+    EXPECT_EQ(reader->text(QAccessible::Name), "Unknown");
+    EXPECT_EQ(reader->text(QAccessible::Description), "Lock");
+    EXPECT_TRUE(reader->state().disabled);
+    led->SetLed(LedColor::Green, LedMode::Off, LedShape::Round);
+    EXPECT_EQ(face(), qRgb(128, 128, 128)) << "a new look waits until the lamp is known again";
+
+    led->setEnabled(true);
+    EXPECT_EQ(face(), qRgb(0, 128, 0));
+    EXPECT_EQ(reader->text(QAccessible::Name), "Off");
+    EXPECT_FALSE(reader->state().disabled);
+}
+
+TEST_F(LedOnWindow, OnlyALampThatWasNotGreyIsRepaintedWhenDisabled)
+{
+    window.show();
+    led->SetLed(LedColor::Red, LedMode::Disabled, LedShape::Round);
+    QApplication::processEvents();
+    test::PaintCounter counter(*led);
+    led->setEnabled(false);
+    led->SetLed(LedColor::Blue, LedMode::On, LedShape::Round);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0) << "grey stays grey";
+    led->setEnabled(true);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 1);
+    led->setEnabled(false);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 2);
 }
 
 TEST(LedFactory, PlacesLampsByIdInATemplate)

@@ -8,6 +8,7 @@
 #include "session_messages.h"
 #include "telemetry/wall_time.h"
 #include "ui/qt_prompter.h"
+#include "ui/theme.h"
 
 #include <QGuiApplication>
 #include <QSettings>
@@ -95,6 +96,15 @@ int main(int argc, char** argv)
     cli.add_option("--max-clients", maxClients, "With --remote: clients served at once")
         ->check(CLI::Range(1, 64))
         ->capture_default_str();
+    std::string theme;
+    cli.add_option("--theme", theme,
+                   "The windows' look for this run: system (the desktop's), light or dark; the main "
+                   "window's menu switches it and remembers the choice")
+        ->type_name("system|light|dark")
+        ->check([](const std::string& word) {
+            return themeFromWord(word) ? std::string()
+                                       : "'" + word + "' is not a theme (system, light or dark)";
+        });
     cli.add_flag(
         "--engineering", engineering,
         "Offer the engineering windows: AGC debug and statistics on the receiver panel, video skews and "
@@ -143,6 +153,10 @@ int main(int argc, char** argv)
 
     // The windows' places, beside the last profile folder: ~/.config/pelmora/pelmora.conf.
     QSettings settings(QStringLiteral("pelmora"), QStringLiteral("pelmora"));
+    // Before the first window, so none is drawn in another look first.
+    const Theme startLook = startTheme(themeFromWord(theme), &settings);
+    if (startLook != Theme::System)
+        applyTheme(startLook);
     CPelmoraDlg::Environment env{session.backend(), clock, prompter, session.traces(), session.wireLog(),
                                  session.vendorId()};
     env.engineering = engineering;
@@ -153,6 +167,7 @@ int main(int argc, char** argv)
     if (!telemetry.empty())
         env.telemetryLog = telemetry;
     env.settings = &settings;
+    env.theme = startLook;
     env.remote = remoteSettings.value;
     // A program refused the kit is told where to reach it instead.
     env.remoteServed = [&session](const std::string& address) {

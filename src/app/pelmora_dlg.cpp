@@ -19,6 +19,7 @@
 #include "ui/first_paint.h"
 #include "ui/icon_view.h"
 
+#include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -34,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace pelmora {
 
@@ -110,7 +112,8 @@ std::string joinedLines(const std::vector<std::string>& lines)
 } // namespace
 
 CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
-    : TemplateDialog(mainTemplate(), parent, createStatusIcon), m_env(env), m_videoApi(env.videoSkews),
+    : TemplateDialog(mainTemplate(), parent, createStatusIcon), m_env(env), m_theme(env.theme),
+      m_videoApi(env.videoSkews),
       m_messages(env.prompter, this), m_routedMessages(m_messages),
       m_statusLine(env.clock, env.clockEpochUnixMs,
                    [this](const StatusMessage* latest) { showStatus(latest); }),
@@ -533,8 +536,32 @@ void CPelmoraDlg::contextMenuEvent(QContextMenuEvent* event)
         menu.addAction(QStringLiteral("Stop &Telemetry Log"), this, &CPelmoraDlg::stopTelemetryLog);
     else
         menu.addAction(QStringLiteral("Start &Telemetry Log..."), this, &CPelmoraDlg::chooseTelemetryLog);
+    addThemeMenu(menu);
     addZoomActions(menu);
     menu.exec(event->globalPos());
+}
+
+void CPelmoraDlg::addThemeMenu(QMenu& menu)
+{
+    static constexpr std::pair<Theme, const char*> kEntries[] = {
+        {Theme::System, "&System"}, {Theme::Light, "&Light"}, {Theme::Dark, "&Dark"}};
+    QMenu* themes = menu.addMenu(QStringLiteral("T&heme"));
+    auto* group = new QActionGroup(themes); // shown as one choice
+    for (const auto& [theme, text] : kEntries) {
+        QAction* entry =
+            themes->addAction(QString::fromLatin1(text), this, [this, theme] { chooseTheme(theme); });
+        entry->setCheckable(true);
+        entry->setChecked(theme == m_theme);
+        group->addAction(entry);
+    }
+}
+
+void CPelmoraDlg::chooseTheme(Theme theme)
+{
+    m_theme = theme;
+    applyTheme(theme);
+    if (m_env.settings)
+        rememberTheme(*m_env.settings, theme);
 }
 
 bool CPelmoraDlg::startTelemetryLog(const std::filesystem::path& path)

@@ -11,6 +11,7 @@
 #include "telemetry_hub.h"
 #include "ui/qt_file_chooser.h"
 #include "ui/template_dialog.h"
+#include "ui/theme.h"
 #include "ui/window_places.h"
 #include "videolib/morvane_api.h"
 
@@ -23,6 +24,7 @@
 #include <memory>
 #include <optional>
 
+class QMenu;
 class QSettings;
 
 namespace pelmora {
@@ -69,8 +71,11 @@ public:
         std::int64_t clockEpochUnixMs = 0;
         // --telemetry: the log the records go to from the start.
         std::optional<std::filesystem::path> telemetryLog = std::nullopt;
-        // Where the windows' places are remembered between runs; null remembers nothing.
+        // Where the windows' places and the theme chosen are remembered between runs; null
+        // remembers nothing.
         QSettings* settings = nullptr;
+        // The theme the windows started in; the menu switches it.
+        Theme theme = Theme::System;
         // The controller locks discovery takes; null: controllers are opened without them.
         OwnerLocks* ownerLocks = nullptr;
         // --remote: serve the remote-control port from the start.
@@ -128,6 +133,9 @@ public:
     // The live plot of both boards' records, made on first use.
     LivePlotWindow& livePlot();
     void showLivePlot();
+    // Switches every window to the theme and remembers it for the next runs.
+    void chooseTheme(Theme theme);
+    [[nodiscard]] Theme theme() const { return m_theme; }
 
     bool ReadRows(ChipType chip) override;
     bool SendRows(ChipType chip, const SendImage& rows) override;
@@ -192,10 +200,12 @@ private:
     // telemetry log or drop remote clients.
     [[nodiscard]] bool escapeMayExit();
     void chooseTelemetryLog();
+    void addThemeMenu(QMenu& menu);
     // The main window and the panels, whose places are remembered.
     [[nodiscard]] std::array<PlacedWindow, 3> placedWindows();
 
     Environment m_env;
+    Theme m_theme;
     MorvaneAPI m_videoApi;
     PrompterMessageSink m_messages;
     // Remote commands' failures go to their client, not into a box.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "plot/strip_chart.h"
 
+#include "ui/contrast.h"
+
 #include <QDateTime>
 #include <QEvent>
 #include <QPaintEvent>
@@ -23,6 +25,7 @@ constexpr std::size_t kCaptionRows = 3;
 constexpr std::size_t kPixelsPerRun = 2;
 constexpr std::int64_t kPagesPerHistory = 5; // the axis moves on a fifth of the history at a time
 constexpr double kAroundZeroFill = 0.9;      // points keep off the edges of an axis around zero
+constexpr double kReadableText = 4.5;        // WCAG's least contrast for text
 
 std::int64_t floorToTick(std::int64_t unixMs)
 {
@@ -400,7 +403,9 @@ void StripChart::drawMarker(QPainter& painter, std::size_t index) const
 {
     const Marker& marker = m_markers[index];
     const qreal x = m_plotArea.left() + layerPoint({marker.unixMs, m_low}).x();
-    painter.setPen(QPen(marker.colour, 1, Qt::DashLine));
+    // Its caption is text: as dark or light as it must be to read on the plot's background.
+    painter.setPen(
+        QPen(readableOn(marker.colour, palette().color(QPalette::Base), kReadableText), 1, Qt::DashLine));
     painter.drawLine(QPointF(x, m_plotArea.top()), QPointF(x, m_plotArea.bottom()));
     // Captions of markers close together take turns on three rows.
     const int row = static_cast<int>(index % kCaptionRows);

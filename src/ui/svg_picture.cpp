@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/svg_picture.h"
 
+#include "ui/dark_picture.h"
+
+#include <QEvent>
+#include <QFile>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -8,10 +12,33 @@
 
 namespace pelmora {
 
-SvgPicture::SvgPicture(const QString& file, QWidget* parent) : QSvgWidget(file, parent)
+SvgPicture::SvgPicture(const QString& file, QWidget* parent) : QSvgWidget(parent), m_file(file)
 {
     // A new document (or an animation frame) makes the rendered one stale.
     connect(renderer(), &QSvgRenderer::repaintNeeded, this, [this] { m_rendered = QPixmap(); });
+    loadForPalette();
+}
+
+void SvgPicture::changeEvent(QEvent* event)
+{
+    QSvgWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        loadForPalette();
+}
+
+void SvgPicture::loadForPalette()
+{
+    const bool dark = isDarkPalette(palette());
+    if (dark == m_dark)
+        return;
+    m_dark = dark;
+    if (!dark) {
+        load(m_file);
+        return;
+    }
+    QFile file(m_file);
+    if (file.open(QIODevice::ReadOnly))
+        load(darkenedSvg(file.readAll()));
 }
 
 void SvgPicture::paintEvent(QPaintEvent* event)

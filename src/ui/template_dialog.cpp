@@ -5,7 +5,6 @@
 #include "ui/accessible_label.h"
 #include "ui/control_factory.h"
 #include "ui/dialog_units.h"
-#include "ui/picture_text.h"
 #include "ui/screen_fit.h"
 #include "ui/trackbar.h"
 #include "ui/wheel_guard.h"
@@ -74,15 +73,10 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* pa
     m_content = new QWidget;
     // Radios join the current group until a control flagged as group start.
     QButtonGroup* radioGroup = nullptr;
-    std::vector<QRect> pictures;
     for (const ControlSpec& entry : dialogTemplate.controls) {
         if (entry.flags & ControlFlag::GroupStart)
             radioGroup = nullptr;
         QWidget* control = addControl(entry, customControls);
-        if (entry.kind == ControlKind::Picture)
-            pictures.push_back(entry.rect());
-        else if (textOverPicture(entry, pictures))
-            keepTextDark(*control);
         auto* radio = qobject_cast<QRadioButton*>(control);
         if (!radio)
             continue;

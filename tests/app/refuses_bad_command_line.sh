@@ -25,6 +25,7 @@ refused "The following argument was not expected: --bogus" --bogus
 # Refused by our own parser, before the window system starts.
 refused "--max-clients: Value 0 not in range 1 to 64" --remote --max-clients 0
 refused "--allow needs --remote" --allow 10.0.0.0/8
+refused "--theme: 'purple' is not a theme (system, light or dark)" --theme purple
 # Refused as the session opens.
 refused "--sim-fault names rx but no rx board is simulated" --simulate=tx --sim-fault rx:silent
 exit $failed

@@ -8,23 +8,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
-#include <QSvgWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace pelmora::test {
@@ -204,62 +197,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, PanelOnASmallScreen,
                          ::testing::Combine(::testing::Values(eCT_RX, eCT_TX),
                                             ::testing::ValuesIn(kSmallScreens)),
                          PanelScreenName());
-
-// WCAG's contrast ratio of two colours, 1 to 21.
-double contrast(const QColor& a, const QColor& b)
-{
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-TEST(DarkPalette, TextOverTheBlockDiagramsStaysReadable)
-{
-    const QPalette desktop = QApplication::palette();
-    QPalette dark = desktop;
-    for (auto [role, colour] : {std::pair{QPalette::Window, QColor(0x35, 0x35, 0x35)},
-                                {QPalette::WindowText, QColor(0xee, 0xee, 0xee)},
-                                {QPalette::Base, QColor(0x23, 0x23, 0x23)},
-                                {QPalette::Text, QColor(0xee, 0xee, 0xee)},
-                                {QPalette::Button, QColor(0x35, 0x35, 0x35)},
-                                {QPalette::ButtonText, QColor(0xee, 0xee, 0xee)}})
-        dark.setColor(role, colour);
-    QApplication::setPalette(dark);
-    {
-        ScriptedPrompter prompter;
-        VirtualBench bench(simulate({BoardKind::Receiver, BoardKind::Transmitter}));
-        CPelmoraDlg dlg(environment(bench, prompter));
-        dlg.OnInitDialog();
-        // The diagrams' page and card colours, under every text drawn on them.
-        const QColor backgrounds[] = {QColor(0xee, 0xf2, 0xf6), QColor(0xff, 0xff, 0xff)};
-        for (ChipType chip : {eCT_RX, eCT_TX}) {
-            QWidget& content = *dlg.panel(chip)->findChild<QScrollArea*>()->widget();
-            const QRect picture = content.findChild<QSvgWidget*>()->geometry();
-            int texts = 0;
-            for (QWidget* control : content.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                const bool drawsText = qobject_cast<QLabel*>(control) || qobject_cast<QCheckBox*>(control) ||
-                                       qobject_cast<QRadioButton*>(control) ||
-                                       qobject_cast<QGroupBox*>(control);
-                if (!drawsText || !picture.contains(control->geometry().center()))
-                    continue;
-                ++texts;
-                const QColor text = control->palette().color(QPalette::Active, QPalette::WindowText);
-                for (const QColor& background : backgrounds)
-                    EXPECT_GE(contrast(text, background), 4.5) << control->accessibleName().toStdString();
-            }
-            EXPECT_GT(texts, 30);
-        }
-        // Away from the pictures the desktop's colours stay.
-        EXPECT_EQ(dlg.palette().color(QPalette::WindowText), dark.color(QPalette::WindowText));
-    }
-    QApplication::setPalette(desktop);
-}
 
 } // namespace
 } // namespace pelmora::test

@@ -2,9 +2,13 @@
 #include "plot/strip_chart.h"
 
 #include "paint_counter.h"
+#include "ui/contrast.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QImage>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +158,61 @@ TEST(StripChart, AnAxisAroundZeroWidensSymmetricallyToKeepThePointsOffItsEdges)
         EXPECT_EQ(perCent.chart.valueHigh(), c.high) << c.farthest;
         EXPECT_EQ(perCent.chart.valueLow(), -c.high) << c.farthest;
     }
+}
+
+// The strongest contrast of a pixel in `area` against `background`: where a
+// text is all that is drawn on it, its colour's.
+double strongest(const QImage& image, const QRect& area, const QColor& background)
+{
+    double found = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            found = std::max(found, contrastRatio(image.pixelColor(x, y), background));
+    return found;
+}
+
+// Where the plot's background is drawn.
+QRect plotArea(const QImage& image, const QColor& base)
+{
+    QRect area;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == base)
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+TEST(StripChart, EveryTextReadsOnWhatItIsDrawnOnInEachTheme)
+{
+    // The lock colours the live plot marks its changes in.
+    const QColor markers[] = {Qt::gray, Qt::blue, QColor(0x00, 0x99, 0x00), Qt::red};
+    for (const Theme theme : kThemes) {
+        applyTheme(theme);
+        for (const QColor& marker : markers) {
+            StripChart chart(QStringLiteral("Temperatures"), QStringLiteral("\u00B0C"), kDegrees, twoLines(),
+                             kHistory);
+            QFont large = chart.font(); // glyphs with solid cores, whose colour is the text's
+            large.setPixelSize(32);
+            chart.setFont(large);
+            chart.resize(1200, 600);
+            chart.addPoints(0,
+                            points(kStart, kStart + kMinute, 21, 5000)); // low and late: clear of the caption
+            chart.addMarker({chart.fromUnixMs() + kMinute, marker, QStringLiteral("Rx Lock")});
+            const QImage image = chart.grab().toImage();
+            const QColor window = chart.palette().color(QPalette::Window);
+            const QColor base = chart.palette().color(QPalette::Base);
+            const QRect plot = plotArea(image, base);
+            const std::string name = std::string(themeWord(theme)) + " " + marker.name().toStdString();
+            EXPECT_GE(strongest(image, QRect(0, 0, image.width(), plot.top() - 2), window), 4.5) << name;
+            EXPECT_GE(strongest(image, QRect(0, plot.top(), plot.left() - 2, plot.height()), window), 4.5)
+                << name;
+            const int markerX = plot.left() + plot.width() / 12;
+            const QRect caption(markerX + 3, plot.top() + 1, chart.fontMetrics().horizontalAdvance("Rx Lock"),
+                                chart.fontMetrics().height());
+            EXPECT_GE(strongest(image, caption, base), 4.5) << name;
+        }
+    }
+    applyTheme(Theme::System);
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include "recording_owner.h"
 #include "chip/register_image.h"
+#include "recording_owner.h"
 #include "regedit/run_register_editor.h"
 #include "regedit/rx_reg_dlg.h"
 #include "regedit/tx_reg_dlg.h"
 #include "session_fixture.h"
+#include "ui/contrast.h"
 #include "ui/dialog_units.h"
 #include "ui/scripted_prompter.h"
+#include "ui/theme.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -273,6 +276,32 @@ TEST_P(RegisterEditorTest, ColumnsAndChecksumsSitWhereTheDialogPlacesThem)
     EXPECT_EQ(at(id::kExit), px(354, 7));
     EXPECT_EQ(at(id::kTransfer), px(155, 59));
     EXPECT_TRUE(editor->control<QPushButton>(id::kExit)->isDefault());
+}
+
+// Each text in its colour on its control's background, as the theme's palette gives them.
+TEST_P(RegisterEditorTest, EveryTextStandsOutInEachTheme)
+{
+    for (const Theme theme : kThemes) {
+        applyTheme(theme);
+        int texts = 0;
+        for (const QWidget* control : editor->findChildren<QWidget*>()) {
+            const bool drawsText =
+                qobject_cast<const QLabel*>(control) || qobject_cast<const QLineEdit*>(control) ||
+                qobject_cast<const QAbstractButton*>(control) || qobject_cast<const QComboBox*>(control) ||
+                qobject_cast<const QGroupBox*>(control);
+            if (!drawsText || !control->isEnabled())
+                continue; // greyed-out text need not stand out
+            ++texts;
+            const QPalette& palette = control->palette();
+            EXPECT_GE(contrastRatio(palette.color(QPalette::Active, control->foregroundRole()),
+                                    palette.color(QPalette::Active, control->backgroundRole())),
+                      4.5)
+                << themeWord(theme) << " " << control->metaObject()->className() << " "
+                << control->accessibleName().toStdString();
+        }
+        EXPECT_GT(texts, 40);
+    }
+    applyTheme(Theme::System);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothChips, RegisterEditorTest, ::testing::ValuesIn(kEditors), CaseName{});

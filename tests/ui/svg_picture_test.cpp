@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/svg_picture.h"
 
+#include "ui/dark_picture.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -8,6 +10,8 @@
 #include <QSvgRenderer>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace pelmora {
 namespace {
@@ -65,6 +69,49 @@ TEST_F(PictureUnderLabel, ShowsWhatTheSvgRendersAtEachDevicePixelRatio)
         shown.fill(Qt::transparent);
         picture->render(&shown, QPoint(), QRegion(), QWidget::DrawChildren); // no window background
         EXPECT_EQ(shown, expected) << ratio;
+    }
+}
+
+// The colour the picture shows at its centre, rendered as on screen.
+QColor centreColour(QWidget& picture)
+{
+    return picture.grab().toImage().pixelColor(picture.width() / 2, picture.height() / 2);
+}
+
+QPalette darkPalette()
+{
+    QPalette dark = QApplication::palette();
+    dark.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
+    dark.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
+    return dark;
+}
+
+TEST_F(PictureUnderLabel, UnderADarkPaletteIsDrawnInItsDarkColours)
+{
+    const QColor light = centreColour(*picture);
+    picture->setPalette(darkPalette());
+    EXPECT_EQ(centreColour(*picture), darkCounterpart(light));
+    picture->setPalette(QPalette());
+    EXPECT_EQ(centreColour(*picture), light);
+}
+
+// A switch between light and dark renders it again once; other changes of
+// the palette do not.
+TEST_F(PictureUnderLabel, ASwitchBetweenLightAndDarkRendersItAgainOnce)
+{
+    const QPalette desktop = QApplication::palette();
+    QPalette white = desktop;
+    white.setColor(QPalette::Window, Qt::white);
+    const std::pair<QPalette, int> switches[] = {
+        {darkPalette(), 1}, {darkPalette(), 0}, {white, 1}, {desktop, 0}};
+    for (const auto& [palette, renders] : switches) {
+        const int before = picture->renderCount();
+        QApplication::setPalette(palette);
+        QApplication::processEvents();
+        (void)window.grab();
+        (void)window.grab();
+        EXPECT_EQ(picture->renderCount() - before, renders)
+            << palette.color(QPalette::Window).name().toStdString();
     }
 }
 

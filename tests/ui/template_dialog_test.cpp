@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/accessible_controls.h"
+#include "ui/dark_picture.h"
 #include "ui/elided_label.h"
 #include "ui/icon_view.h"
 #include "ui/screen_fit.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -223,7 +225,9 @@ TEST(TemplateDialog, TheWheelScrollsThePageUnlessAListOrTrackbarHasFocus)
     EXPECT_EQ(dialog.events, (std::vector<std::string>{"list 2 1"}));
 }
 
-TEST(TemplateDialog, TextOverAPictureStaysDarkUnderADarkPalette)
+// The picture turns dark with the palette, so text over it keeps the
+// palette's colours as text beside it does.
+TEST(TemplateDialog, TextOverAPictureFollowsADarkPaletteAsThePictureDoes)
 {
     const QPalette desktop = QApplication::palette();
     QPalette dark = desktop;
@@ -240,7 +244,7 @@ TEST(TemplateDialog, TextOverAPictureStaysDarkUnderADarkPalette)
         .height = 100,
         .controls =
             {
-                {-1, ControlKind::Picture, ":/pictures/test_picture.svg", 0, 0, 120, 100},
+                {9, ControlKind::Picture, ":/pictures/test_picture.svg", 0, 0, 120, 100},
                 {1, ControlKind::StaticText, "On the picture", 10, 10, 60, 8},
                 {2, ControlKind::CheckBox, "Checked on it", 10, 30, 60, 10},
                 {3, ControlKind::RadioButton, "Radio on it", 10, 50, 60, 10},
@@ -250,17 +254,22 @@ TEST(TemplateDialog, TextOverAPictureStaysDarkUnderADarkPalette)
             },
     };
     const TemplateDialog dialog(overPicture);
-    for (int id : {1, 2, 3, 4}) {
+    for (int id : {1, 2, 3, 4, 5, 6}) {
         const QPalette& palette = dialog.widget(id)->palette();
-        EXPECT_LT(palette.color(QPalette::Active, QPalette::WindowText).lightness(), 64) << id;
-        EXPECT_LT(palette.color(QPalette::Inactive, QPalette::WindowText).lightness(), 64) << id;
-        EXPECT_LT(palette.color(QPalette::Disabled, QPalette::WindowText).lightness(), 160) << id;
-        // Only the text: the check marks' and the boxes' colours follow the desktop.
+        EXPECT_EQ(palette.color(QPalette::Active, QPalette::WindowText), dark.color(QPalette::WindowText))
+            << id;
         EXPECT_EQ(palette.color(QPalette::Base), dark.color(QPalette::Base)) << id;
     }
-    for (int id : {5, 6})
-        EXPECT_EQ(dialog.widget(id)->palette().color(QPalette::WindowText), dark.color(QPalette::WindowText))
-            << id;
+    QWidget& picture = *dialog.widget(9);
+    const QImage shown = picture.grab().toImage();
+    QSvgRenderer light(QStringLiteral(":/pictures/test_picture.svg"));
+    QImage expected(shown.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    QPainter painter(&expected);
+    light.render(&painter);
+    painter.end();
+    const QPoint centre(shown.width() / 2, shown.height() / 2);
+    EXPECT_EQ(shown.pixelColor(centre), darkCounterpart(expected.pixelColor(centre)));
 
     QApplication::setPalette(desktop);
 }

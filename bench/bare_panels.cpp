@@ -3,6 +3,7 @@
 
 #include "chip/analog_readout.h"
 #include "emu/analog_model.h"
+#include "panel/status_display.h"
 #include "res/resource_paths.h"
 #include "rx/rx_panel_template.h"
 #include "tx/tx_panel_template.h"
@@ -22,7 +23,8 @@
 namespace pelmora::bench {
 namespace {
 
-constexpr int kLamps[] = {1219, 1218, 1217}; // Low blue, Lock green, High red
+constexpr int kLamps[] = {panel_id::kSynthLowLamp, panel_id::kSynthLockLamp,
+                          panel_id::kSynthHighLamp}; // blue, green, red
 constexpr LedColor kLampColours[] = {LedColor::Blue, LedColor::Green, LedColor::Red};
 constexpr int kStatusForLamp[] = {0, 1, 3};
 
@@ -74,10 +76,12 @@ struct BarePanel {
     void tick(double nowMs, const std::array<std::array<QPixmap, 2>, 3>& lamps)
     {
         const emu::AnalogRecord record = model.read(nowMs, rows, true);
-        for (const AnalogReadout& readout : analogReadouts()) {
+        const auto readouts = analogReadouts();
+        for (std::size_t i = 0; i < readouts.size(); ++i) {
+            const AnalogReadout& readout = readouts[i];
             const float value =
                 readout.fullScale * (static_cast<float>(record[readout.recordIndex]) / readout.rawFullScale);
-            window->control<QLabel>(readout.controlId)
+            window->control<QLabel>(StatusDisplay::kReadoutLabels[i])
                 ->setText(
                     QString::asprintf("%.*f %s", readout.decimals, static_cast<double>(value), readout.unit));
         }
@@ -113,10 +117,10 @@ DialogTemplate mainWindowTemplate()
 
 struct BarePanels::Windows {
     TemplateDialog main{mainWindowTemplate()};
-    BarePanel rx{rxPanelTemplate(), "RxCtrlDlg", kRxPanelTraits.ids.bandText,
-                 QString::fromLatin1(res::kRxChainPicture), 0};
-    BarePanel tx{txPanelTemplate(), "TxCtrlDlg", kTxPanelTraits.ids.bandText,
-                 QString::fromLatin1(res::kTxChainPicture), 1};
+    BarePanel rx{rxPanelTemplate(), "RxCtrlDlg", rx_id::kBandText, QString::fromLatin1(res::kRxChainPicture),
+                 0};
+    BarePanel tx{txPanelTemplate(), "TxCtrlDlg", tx_id::kBandText, QString::fromLatin1(res::kTxChainPicture),
+                 1};
     std::array<std::array<QPixmap, 2>, 3> lamps = lampPictures(main.devicePixelRatioF());
 };
 

@@ -113,8 +113,7 @@ std::string joinedLines(const std::vector<std::string>& lines)
 
 CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
     : TemplateDialog(mainTemplate(), parent, createStatusIcon), m_env(env), m_theme(env.theme),
-      m_videoApi(env.videoSkews),
-      m_messages(env.prompter, this), m_routedMessages(m_messages),
+      m_videoApi(env.videoSkews), m_messages(env.prompter, this), m_routedMessages(m_messages),
       m_statusLine(env.clock, env.clockEpochUnixMs,
                    [this](const StatusMessage* latest) { showStatus(latest); }),
       m_profileStatus(m_statusLine),
@@ -189,10 +188,10 @@ void CPelmoraDlg::installProfileMenus()
 void CPelmoraDlg::offerEngineeringControls()
 {
     const std::pair<BoardPanel*, int> buttons[] = {
-        {m_pRxCtrlDlg, RxCtrlDlg::kAgc},
-        {m_pRxCtrlDlg, kRxPanelTraits.ids.statistics},
-        {m_pTxCtrlDlg, TxCtrlDlg::kAdvancedVideo},
-        {m_pTxCtrlDlg, kTxPanelTraits.ids.statistics},
+        {m_pRxCtrlDlg, rx_id::kAgc},
+        {m_pRxCtrlDlg, rx_id::kStatistics},
+        {m_pTxCtrlDlg, tx_id::kAdvancedVideo},
+        {m_pTxCtrlDlg, tx_id::kStatistics},
     };
     for (const auto& [panel, id] : buttons) {
         auto* button = panel->control<QPushButton>(id);

@@ -9,14 +9,14 @@ namespace pelmora {
 namespace {
 
 constexpr AnalogReadout kReadouts[] = {
-    {1091, 2, 1016, 127.0F, 0, "C", "Temperature", "Board", 0.0F},
-    {1092, 3, 1016, 127.0F, 0, "C", "Temperature", "BGA", 0.0F},
-    {1088, 4, 245, 5.0F, 2, "V", "Power", "5", 5.0F},
-    {1089, 5, 245, 4.0F, 2, "V", "Power", "4.0", 4.0F},
-    {1051, 6, 245, 3.3F, 2, "V", "Power", "3.3", 3.3F},
-    {1052, 7, 245, 2.7F, 2, "V", "Power", "2.7", 2.7F},
+    {2, 1016, 127.0F, 0, "C", "Temperature", "Board", 0.0F},
+    {3, 1016, 127.0F, 0, "C", "Temperature", "BGA", 0.0F},
+    {4, 245, 5.0F, 2, "V", "Power", "5", 5.0F},
+    {5, 245, 4.0F, 2, "V", "Power", "4.0", 4.0F},
+    {6, 245, 3.3F, 2, "V", "Power", "3.3", 3.3F},
+    {7, 245, 2.7F, 2, "V", "Power", "2.7", 2.7F},
     // The rail labelled 1.5 is scaled by 1.2 V per 117 counts.
-    {1090, 8, 117, 1.2F, 2, "V", "Power", "1.5", 1.5F},
+    {8, 117, 1.2F, 2, "V", "Power", "1.5", 1.5F},
 };
 
 } // namespace

@@ -14,11 +14,10 @@
 namespace pelmora {
 
 // One analog value as a panel shows it: a raw A/D count scaled so that
-// rawFullScale reads fullScale, printed with `decimals` and its unit into
-// static text controlId ("25 C", "4.98 V"). `group` and `label` are the
-// captions it is shown under; a rail's label is its nominal voltage.
+// rawFullScale reads fullScale, printed with `decimals` and its unit
+// ("25 C", "4.98 V"). `group` and `label` are the captions it is shown
+// under; a rail's label is its nominal voltage.
 struct AnalogReadout {
-    int controlId;
     std::size_t recordIndex; // value of the ADRecord
     std::uint16_t rawFullScale;
     float fullScale;

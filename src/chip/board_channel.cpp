@@ -23,7 +23,7 @@ std::optional<ChannelHit> channelOf(ChipType chip, std::span<const std::uint8_t>
                        fieldOf(chip, "synthBand", rows));
 }
 
-std::string channelName(ChipType chip, std::span<const std::uint8_t> rows, int planId)
+std::string channelName(ChipType chip, std::span<const std::uint8_t> rows, PlanId planId)
 {
     const std::uint8_t code = fieldOf(chip, "synthFreq", rows);
     for (const Channel& channel : planTable(planId).channels)

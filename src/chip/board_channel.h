@@ -18,6 +18,6 @@ namespace pelmora {
 // 14 are on: that plan's channel with the rows' frequency code; else the
 // channel a read-back would show; else "code 25". Plans share codes, so two
 // boards on one plan and code get the same name whatever their bands.
-[[nodiscard]] std::string channelName(ChipType chip, std::span<const std::uint8_t> rows, int planId);
+[[nodiscard]] std::string channelName(ChipType chip, std::span<const std::uint8_t> rows, PlanId planId);
 
 } // namespace pelmora

@@ -38,20 +38,26 @@ constexpr Channel k500MHz[] = {
     {"62.0 GHz", 11, 5}, {"62.5 GHz", 12, 5}, {"63.0 GHz", 13, 6}, {"63.5 GHz", 14, 6}, {"64.0 GHz", 15, 7},
 };
 
+// In PlanId order.
 constexpr ChannelPlan kPlans[kPlanCount] = {
-    {kPlanWiGig, "IEEE 802.11ad WiGig", kWiGig},
-    {kPlan11aj, "IEEE 802.11aj", k11aj},
-    {kPlan540MHz, "540 MHz", k540MHz},
-    {kPlan500MHz, "500 MHz (Ext Ref 285.714 MHz)", k500MHz},
+    {PlanId::WiGig, "IEEE 802.11ad WiGig", kWiGig},
+    {PlanId::Ieee11aj, "IEEE 802.11aj", k11aj},
+    {PlanId::Mhz540, "540 MHz", k540MHz},
+    {PlanId::Mhz500, "500 MHz (Ext Ref 285.714 MHz)", k500MHz},
 };
 
-struct PlanWord {
+struct PlanName {
     const char* word;
-    int planId;
+    int number;
 };
 
-constexpr PlanWord kPlanWords[] = {
-    {"wigig", kPlanWiGig}, {"11aj", kPlan11aj}, {"540", kPlan540MHz}, {"500", kPlan500MHz}};
+// In PlanId order.
+constexpr PlanName kPlanNames[kPlanCount] = {{"wigig", 1280}, {"11aj", 1281}, {"540", 1282}, {"500", 1283}};
+
+std::size_t indexOf(PlanId planId)
+{
+    return static_cast<std::size_t>(planId);
+}
 
 bool sameWord(std::string_view a, std::string_view b)
 {
@@ -62,20 +68,24 @@ bool sameWord(std::string_view a, std::string_view b)
 
 } // namespace
 
-std::optional<int> planIdOfWord(std::string_view word)
+std::optional<PlanId> planIdOfWord(std::string_view word)
 {
-    for (const PlanWord& plan : kPlanWords)
-        if (sameWord(word, plan.word) || word == std::to_string(plan.planId))
-            return plan.planId;
+    for (const ChannelPlan& plan : kPlans) {
+        const PlanName& name = kPlanNames[indexOf(plan.id)];
+        if (sameWord(word, name.word) || word == std::to_string(name.number))
+            return plan.id;
+    }
     return std::nullopt;
 }
 
-const char* planWord(int planId)
+const char* planWord(PlanId planId)
 {
-    for (const PlanWord& plan : kPlanWords)
-        if (plan.planId == planId)
-            return plan.word;
-    return kPlanWords[0].word;
+    return kPlanNames[indexOf(planId)].word;
+}
+
+int planNumber(PlanId planId)
+{
+    return kPlanNames[indexOf(planId)].number;
 }
 
 std::span<const ChannelPlan, kPlanCount> channelPlans()
@@ -83,12 +93,9 @@ std::span<const ChannelPlan, kPlanCount> channelPlans()
     return kPlans;
 }
 
-const ChannelPlan& planTable(int planId)
+const ChannelPlan& planTable(PlanId planId)
 {
-    for (const ChannelPlan& plan : kPlans)
-        if (plan.id == planId)
-            return plan;
-    return kPlans[0];
+    return kPlans[indexOf(planId)];
 }
 
 std::optional<ChannelHit> findChannel(const DetectRule& rule, std::uint8_t code, std::uint8_t band)

@@ -16,31 +16,28 @@ struct Channel {
     std::uint8_t band;
 };
 
-// A channel plan, named by its radio button on both panels.
+// The four channel plans, in the order a read-back frequency is searched in.
+enum class PlanId { WiGig, Ieee11aj, Mhz540, Mhz500 };
+inline constexpr std::size_t kPlanCount = 4;
+
 struct ChannelPlan {
-    int id;
+    PlanId id;
     const char* name;
     std::span<const Channel> channels;
 };
 
-inline constexpr int kPlanWiGig = 1280;
-inline constexpr int kPlan11aj = 1281;
-inline constexpr int kPlan540MHz = 1282;
-inline constexpr int kPlan500MHz = 1283;
-inline constexpr std::size_t kPlanCount = 4;
-
-// The four plans in radio order, which is also the order a read-back
-// frequency is searched in.
+// The four plans in PlanId order.
 [[nodiscard]] std::span<const ChannelPlan, kPlanCount> channelPlans();
 
-// The plan of a radio id; anything else (no radio checked) is WiGig.
-[[nodiscard]] const ChannelPlan& planTable(int planId);
+[[nodiscard]] const ChannelPlan& planTable(PlanId planId);
 
 // A plan by the word scripts name it with: wigig, 11aj, 540 or 500 (any
-// case), or its radio id 1280 .. 1283; nothing for anything else.
-[[nodiscard]] std::optional<int> planIdOfWord(std::string_view word);
+// case), or its number 1280 .. 1283; nothing for anything else.
+[[nodiscard]] std::optional<PlanId> planIdOfWord(std::string_view word);
 // "wigig", "11aj", "540" or "500".
-[[nodiscard]] const char* planWord(int planId);
+[[nodiscard]] const char* planWord(PlanId planId);
+// The number scripts and catalogs know a plan by, 1280 .. 1283.
+[[nodiscard]] int planNumber(PlanId planId);
 
 // How a panel finds the plan of a read-back frequency.
 struct DetectRule {
@@ -52,7 +49,7 @@ inline constexpr DetectRule kRxDetectRule{{false, false, true, false}, true};
 inline constexpr DetectRule kTxDetectRule{{false, false, false, false}, false};
 
 struct ChannelHit {
-    int planId;
+    PlanId planId;
     int index;
 
     bool operator==(const ChannelHit&) const = default;

@@ -179,8 +179,10 @@ CommandOutput listChannels(const CommandArgs&)
                                 {"synthFreq", channel.code},
                                 {"synthBand", channel.band}});
         }
-        output.json["plans"].push_back(
-            {{"plan", planWord(plan.id)}, {"id", plan.id}, {"name", plan.name}, {"channels", channels}});
+        output.json["plans"].push_back({{"plan", planWord(plan.id)},
+                                        {"id", planNumber(plan.id)},
+                                        {"name", plan.name},
+                                        {"channels", channels}});
     }
     return output;
 }

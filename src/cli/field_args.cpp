@@ -181,7 +181,7 @@ emu::Result<ChannelChoice> parseChannel(std::span<const std::string> words)
         return channelAt(words[0]);
     const std::string& plan = words[0];
     const std::string& index = words[1];
-    const std::optional<int> planId = planIdOfWord(plan);
+    const std::optional<PlanId> planId = planIdOfWord(plan);
     if (!planId) {
         std::vector<std::string_view> plans;
         for (const ChannelPlan& known : channelPlans())

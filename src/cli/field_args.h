@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "chip/channel_plans.h"
 #include "chip/field_table.h"
 #include "emu/result.h"
 #include "link/protocol.h"
@@ -36,10 +37,10 @@ inline constexpr std::string_view kAutoBandField = "autoBand";
 // The rows of these field values; bits no field covers are 0.
 [[nodiscard]] SendImage encodeFields(ChipType chip, std::span<const std::uint16_t> values);
 
-// A channel: plan (wigig, 11aj, 540, 500 or a radio id 1280 .. 1283) and
+// A channel: plan (wigig, 11aj, 540, 500 or a number 1280 .. 1283) and
 // list index, or a frequency (60.48 or 60.48GHz) that a plan's list holds.
 struct ChannelChoice {
-    int planId = 0;
+    PlanId planId = PlanId::WiGig;
     int index = 0;
 };
 [[nodiscard]] emu::Result<ChannelChoice> parseChannel(std::span<const std::string> words);

@@ -260,16 +260,12 @@ void BoardPanel::onCommand(int id)
     case panel_id::kSync:
         OnSync();
         return;
-    case kPlanWiGig:
-    case kPlan11aj:
-    case kPlan540MHz:
-    case kPlan500MHz:
-        OnPlanRadio(id);
-        return;
     default:
         break;
     }
-    if (id == m_traits.ids.normalRadio) {
+    if (const std::optional<PlanId> plan = planOfRadio(id)) {
+        OnPlanRadio(*plan);
+    } else if (id == m_traits.ids.normalRadio) {
         OnNormal();
     } else if (id == m_traits.ids.statistics) {
         (void)m_pMainDlg->getResetCount(m_chip); // the count is not shown

@@ -4,6 +4,7 @@
 #include "chip/board_profile.h"
 #include "link/protocol.h"
 #include "panel/panel_host.h"
+#include "panel/panel_ids.h"
 #include "panel/panel_settings.h"
 #include "panel/pelmora_client.h"
 #include "panel/status_display.h"
@@ -23,26 +24,6 @@ namespace pelmora {
 class Prompter;
 class RegisterEditor;
 class TraceSink;
-
-// Control ids both board panels share.
-namespace panel_id {
-inline constexpr int kSave = 1075;
-inline constexpr int kReload = 1076;
-inline constexpr int kRefresh = 1074;
-inline constexpr int kAdvanced = 1006;
-inline constexpr int kNormalOpConstants = 1007;
-inline constexpr int kSync = 1224;
-inline constexpr int kOverride = 1053;
-inline constexpr int kSynthFreqList = 1050;
-inline constexpr int kHardwareLine = 1102;
-inline constexpr int kFirmwareLine = 1103;
-inline constexpr int kSoftwareLine = 1290;
-inline constexpr int kReadoutAgeLine = 1300;
-// Commands that no control carries.
-inline constexpr int kSaveCommand = 1070;
-inline constexpr int kReadChipRowsCommand = 1071;
-inline constexpr int kRefreshCommand = 32839;
-} // namespace panel_id
 
 // What the receiver and transmitter panels have in common: identity lines,
 // the read-back sequence, Save / ReLoad, the commit of every change, the
@@ -93,7 +74,7 @@ public:
     void ReadChipRows() override;
 
     // What the other panel calls while "Sync" is on.
-    void SelectPlan(int planId);
+    void SelectPlan(PlanId planId);
     void selectSynthFreqEntry(int index);
     void OnSynthFreqListChanged();
 
@@ -174,7 +155,7 @@ private:
 
     // The synthesizer controls, channel plans and Sync.
     void bindSynth();
-    [[nodiscard]] int checkedPlan() const;
+    [[nodiscard]] PlanId checkedPlan() const;
     const ChannelPlan& PlanTable();
     void CommitSynthFreq();
     void commitSynthBand();
@@ -183,7 +164,7 @@ private:
     void showAutoBand(bool automatic);
     void OnOverride();
     void OnNormal();
-    void OnPlanRadio(int planId);
+    void OnPlanRadio(PlanId planId);
     void OnSync();
 
     ChipType m_chip;

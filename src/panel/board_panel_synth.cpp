@@ -11,6 +11,26 @@
 #include <QStringList>
 
 namespace pelmora {
+namespace {
+
+// In PlanId order.
+constexpr int kPlanRadios[kPlanCount] = {panel_id::kPlanWiGig, panel_id::kPlan11aj, panel_id::kPlan540MHz,
+                                         panel_id::kPlan500MHz};
+
+} // namespace
+
+int planRadio(PlanId planId)
+{
+    return kPlanRadios[static_cast<std::size_t>(planId)];
+}
+
+std::optional<PlanId> planOfRadio(int id)
+{
+    for (const ChannelPlan& plan : channelPlans())
+        if (planRadio(plan.id) == id)
+            return plan.id;
+    return std::nullopt;
+}
 
 void BoardPanel::bindSynth()
 {
@@ -20,7 +40,7 @@ void BoardPanel::bindSynth()
     if (m_traits.synthFreqTicks > 0)
         freqTrackbar->setTickSpacing(m_traits.synthFreqTicks);
     m_synthFreqGroup.Attach(this, freqTrackbar, control<QComboBox>(panel_id::kSynthFreqList), false);
-    SelectPlan(kPlanWiGig);
+    SelectPlan(PlanId::WiGig);
     *m_synth.autoBand = 1;
 
     // The band list starts with nothing selected; Normal mode keeps it disabled.
@@ -35,12 +55,12 @@ void BoardPanel::bindSynth()
     showAutoBand(true);
 }
 
-int BoardPanel::checkedPlan() const
+PlanId BoardPanel::checkedPlan() const
 {
     for (const ChannelPlan& plan : channelPlans())
-        if (control<QRadioButton>(plan.id)->isChecked())
+        if (control<QRadioButton>(planRadio(plan.id))->isChecked())
             return plan.id;
-    return kPlanWiGig; // none checked
+    return PlanId::WiGig; // none checked
 }
 
 const ChannelPlan& BoardPanel::PlanTable()
@@ -53,9 +73,9 @@ const ChannelPlan& BoardPanel::PlanTable()
 
 // The list shows the plan's first channel; the trackbar keeps its position
 // as far as the new range allows, and the chip its frequency.
-void BoardPanel::SelectPlan(int planId)
+void BoardPanel::SelectPlan(PlanId planId)
 {
-    setRadioChecked(planId, true);
+    setRadioChecked(planRadio(planId), true);
     const ChannelPlan& plan = planTable(planId);
     QStringList labels;
     for (const Channel& channel : plan.channels)
@@ -112,7 +132,7 @@ void BoardPanel::OnSynthFreqListChanged()
     bool& armed = *m_traits.syncArmed;
     if (syncChecked() && armed) {
         armed = false;
-        const int plan = checkedPlan();
+        const PlanId plan = checkedPlan();
         const int index = list->currentIndex();
         if (BoardPanel* other = otherPanel()) {
             other->SelectPlan(plan);
@@ -132,7 +152,7 @@ void BoardPanel::DetectPlan(OtherPanel other)
         findChannel(m_traits.detect, *m_synth.synthFreq, *m_synth.synthBand);
     if (!hit && !m_traits.detect.wiGigWhenNone)
         return;
-    const int planId = hit ? hit->planId : kPlanWiGig;
+    const PlanId planId = hit ? hit->planId : PlanId::WiGig;
     SelectPlan(planId);
     if (syncChecked() && other == OtherPanel::FollowsPlan)
         if (BoardPanel* panel = otherPanel())
@@ -185,7 +205,7 @@ void BoardPanel::OnNormal()
     CommitFields();
 }
 
-void BoardPanel::OnPlanRadio(int planId)
+void BoardPanel::OnPlanRadio(PlanId planId)
 {
     SelectPlan(planId);
     if (syncChecked())

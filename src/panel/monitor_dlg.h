@@ -13,6 +13,10 @@ class MonitorDlg : public TemplateDialog, public CPelmoraClient {
     Q_OBJECT
 
 public:
+    // Bar i, showing record value i, has id kFirstBar + i.
+    static constexpr int kFirstBar = 1078;
+    static constexpr int kBarCount = 7;
+
     explicit MonitorDlg(QWidget* owner);
 
     void ADValuesRcvd(const ADRecord& record) override;

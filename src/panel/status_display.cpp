@@ -18,9 +18,9 @@ struct LampSpec {
 
 // In the order they are set.
 constexpr LampSpec kLamps[] = {
-    {SynthLamp::Low, 1219, LedColor::Blue},
-    {SynthLamp::Lock, 1218, LedColor::Green},
-    {SynthLamp::High, 1217, LedColor::Red},
+    {SynthLamp::Low, panel_id::kSynthLowLamp, LedColor::Blue},
+    {SynthLamp::Lock, panel_id::kSynthLockLamp, LedColor::Green},
+    {SynthLamp::High, panel_id::kSynthHighLamp, LedColor::Red},
 };
 
 // A label repaints itself and the picture under it: only for a new text.
@@ -53,8 +53,8 @@ void StatusDisplay::showOld()
 void StatusDisplay::setReadoutsEnabled(bool enabled)
 {
     m_panel.widget(m_bandTextId)->setEnabled(enabled);
-    for (const AnalogReadout& readout : analogReadouts())
-        m_panel.widget(readout.controlId)->setEnabled(enabled);
+    for (int label : kReadoutLabels)
+        m_panel.widget(label)->setEnabled(enabled);
     for (const LampSpec& lamp : kLamps)
         m_panel.widget(lamp.id)->setEnabled(enabled);
 }
@@ -108,7 +108,7 @@ void StatusDisplay::showReadouts(const ADRecord& record, std::size_t first, std:
     const auto readouts = analogReadouts();
     for (std::size_t i = first; i < end; ++i) {
         const AnalogReadout& readout = readouts[i];
-        showText(*m_panel.control<QLabel>(readout.controlId),
+        showText(*m_panel.control<QLabel>(kReadoutLabels[i]),
                  QString::fromStdString(readout.text(record[readout.recordIndex])));
     }
 }

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "chip/analog_readout.h"
 #include "link/protocol.h"
+#include "panel/panel_ids.h"
 #include "panel/panel_settings.h"
 
 #include <QTime>
 
+#include <array>
 #include <functional>
 #include <span>
 
@@ -19,6 +22,12 @@ class TemplateDialog;
 class StatusDisplay {
 public:
     using AgcUpdate = std::function<void(const ADRecord&)>;
+
+    // The static text each of analogReadouts() is shown in, in that order.
+    static constexpr std::array<int, kReadoutCount> kReadoutLabels{
+        panel_id::kBoardTemperature, panel_id::kBgaTemperature, panel_id::kPower5V,  panel_id::kPower4V0,
+        panel_id::kPower3V3,         panel_id::kPower2V7,       panel_id::kPower1V5,
+    };
 
     StatusDisplay(TemplateDialog& panel, int bandTextId, int ageLineId, std::span<const StatusStep> order);
 

@@ -73,8 +73,10 @@ void addColumn(std::vector<ControlSpec>& controls, const Column& column, int dro
 
 const RegisterEditorVariant& registerEditorVariant(ChipType chip)
 {
-    static constexpr RegisterEditorVariant kRx{eCT_RX, 129, "Rx Registers", 411, 404, 1003, 0};
-    static constexpr RegisterEditorVariant kTx{eCT_TX, 130, "Tx Registers", 408, 420, 1072, 6};
+    static constexpr RegisterEditorVariant kRx{
+        eCT_RX, 129, "Rx Registers", 411, 404, regedit_id::kRxRowSelector, 0};
+    static constexpr RegisterEditorVariant kTx{
+        eCT_TX, 130, "Tx Registers", 408, 420, regedit_id::kTxRowSelector, 6};
     return chip == eCT_TX ? kTx : kRx;
 }
 

@@ -20,6 +20,9 @@ inline constexpr int kTransfer = 1070;
 inline constexpr int kReadArray = 1071;
 inline constexpr int kToBeWrittenChecksum = 1041;
 inline constexpr int kReadoutChecksum = 1042;
+// The row selector, numbered apart in the two editors.
+inline constexpr int kRxRowSelector = 1003;
+inline constexpr int kTxRowSelector = 1072;
 inline constexpr int kNewHexMaxLength = 2;
 
 // The To Be Written cell of row 0 .. 14: 1008, 1079, then 1010 .. 1022.

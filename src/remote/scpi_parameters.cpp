@@ -19,7 +19,7 @@ ChannelArgument planChannelParameters(const Call& call)
 {
     if (auto wrong = expectParameters(call, 2, 2))
         return {nullptr, std::move(wrong)};
-    const std::optional<int> planId = planIdOfWord(call.parameters[0]);
+    const std::optional<PlanId> planId = planIdOfWord(call.parameters[0]);
     if (!planId)
         return {nullptr, Outcome::fail(ScpiError::IllegalParameterValue, "plans: WIGIG, 11AJ, 540, 500")};
     const ChannelPlan& plan = planTable(*planId);

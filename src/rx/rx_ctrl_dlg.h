@@ -4,6 +4,7 @@
 #include "chip/agc_store.h"
 #include "chip/rx_register_fields.h"
 #include "panel/board_panel.h"
+#include "rx/rx_panel_template.h"
 
 namespace pelmora {
 
@@ -12,9 +13,6 @@ class RxCtrlDlg : public BoardPanel {
     Q_OBJECT
 
 public:
-    static constexpr int kRxPower = 1039;
-    static constexpr int kAgc = 1214; // hidden and disabled unless --engineering
-
     RxCtrlDlg(Prompter& prompter, TraceSink& traces, QWidget* owner);
 
     void SetNormalOpConstants() override;

@@ -22,11 +22,11 @@ TxCtrlDlg::TxCtrlDlg(MorvaneAPI& videoApi, Prompter& prompter, TraceSink& traces
     TxRegisterFields& f = m_fields;
     startUp(
         {
-            ListSetting{&m_ifFilterQGroup, 1040, 1044, inverted, 1, kIfFilterQTable, &f.ifFilterQ, nullptr,
-                        "Invalid IF Filter Q value encountered"},
-            ListSetting{&m_ifAttenGroup, 1042, 1045, inverted, 5, kIfAttenTable, &f.ifAtten, nullptr,
-                        "Invalid IF Attenuation value encountered"},
-            RadioPair{1073, 1054, &f.fmOn},
+            ListSetting{&m_ifFilterQGroup, tx_id::kIfFilterQTrackbar, tx_id::kIfFilterQList, inverted, 1,
+                        kIfFilterQTable, &f.ifFilterQ, nullptr, "Invalid IF Filter Q value encountered"},
+            ListSetting{&m_ifAttenGroup, tx_id::kIfAttenTrackbar, tx_id::kIfAttenList, inverted, 5,
+                        kIfAttenTable, &f.ifAtten, nullptr, "Invalid IF Attenuation value encountered"},
+            RadioPair{tx_id::kFmOn, tx_id::kFmOff, &f.fmOn},
             SynthSettings{},
         },
         {&f.synthFreq, &f.synthBand, &f.autoBand});
@@ -51,26 +51,26 @@ void TxCtrlDlg::MapRowsToRegs(std::span<const std::uint8_t> rows)
 void TxCtrlDlg::showPower()
 {
     const bool on = powerDownClear(txFieldTable(), m_fields);
-    setRadioChecked(kPowerOn, on);
-    setRadioChecked(kPowerOff, !on);
+    setRadioChecked(tx_id::kPowerOn, on);
+    setRadioChecked(tx_id::kPowerOff, !on);
 }
 
 void TxCtrlDlg::onCommand(int id)
 {
-    if (id == kAdvancedVideo) {
+    if (id == tx_id::kAdvancedVideo) {
         AdvancedVideo video(m_videoApi, m_prompter, this);
         (void)video.exec(); // Exit and Escape have done their work by the time it returns
         return;
     }
-    if (id != kPowerOn && id != kPowerOff) {
-        if (id != kPowerAuto)
+    if (id != tx_id::kPowerOn && id != tx_id::kPowerOff) {
+        if (id != tx_id::kPowerAuto)
             BoardPanel::onCommand(id);
         return;
     }
     if (control<QRadioButton>(id)->isChecked()) {
-        setRadioChecked(id == kPowerOn ? kPowerOff : kPowerOn, false);
-        setRadioChecked(kPowerAuto, false);
-        setPowerDown(txFieldTable(), m_fields, id == kPowerOff);
+        setRadioChecked(id == tx_id::kPowerOn ? tx_id::kPowerOff : tx_id::kPowerOn, false);
+        setRadioChecked(tx_id::kPowerAuto, false);
+        setPowerDown(txFieldTable(), m_fields, id == tx_id::kPowerOff);
     }
     CommitFields();
 }

@@ -3,6 +3,7 @@
 
 #include "chip/tx_register_fields.h"
 #include "panel/board_panel.h"
+#include "tx/tx_panel_template.h"
 
 namespace pelmora {
 
@@ -13,11 +14,6 @@ class TxCtrlDlg : public BoardPanel {
     Q_OBJECT
 
 public:
-    static constexpr int kPowerOn = 1142;
-    static constexpr int kPowerOff = 1143;
-    static constexpr int kPowerAuto = 1144;     // hidden; does nothing
-    static constexpr int kAdvancedVideo = 1015; // hidden and disabled unless --engineering
-
     // videoApi: what the video skew dialog talks to the board through.
     TxCtrlDlg(MorvaneAPI& videoApi, Prompter& prompter, TraceSink& traces, QWidget* owner);
 

@@ -25,8 +25,6 @@ namespace {
 
 using emu::BoardKind;
 
-constexpr int kRxStatistics = 1215;
-constexpr int kTxStatistics = 1008;
 constexpr int kTxBoard = 1;
 
 // The main window on both virtual boards, with or without --engineering.
@@ -88,26 +86,25 @@ protected:
 TEST_F(Engineering, ByDefaultTheButtonsStayHiddenAndTheMonitorGetsNothing)
 {
     start(false);
-    const std::pair<BoardPanel*, int> buttons[] = {{dlg->m_pRxCtrlDlg, RxCtrlDlg::kAgc},
-                                                   {dlg->m_pRxCtrlDlg, kRxStatistics},
-                                                   {dlg->m_pTxCtrlDlg, TxCtrlDlg::kAdvancedVideo},
-                                                   {dlg->m_pTxCtrlDlg, kTxStatistics}};
+    const std::pair<BoardPanel*, int> buttons[] = {{dlg->m_pRxCtrlDlg, rx_id::kAgc},
+                                                   {dlg->m_pRxCtrlDlg, rx_id::kStatistics},
+                                                   {dlg->m_pTxCtrlDlg, tx_id::kAdvancedVideo},
+                                                   {dlg->m_pTxCtrlDlg, tx_id::kStatistics}};
     for (const auto& [panel, id] : buttons) {
         EXPECT_FALSE(button(panel, id)->isVisible()) << id;
         EXPECT_FALSE(button(panel, id)->isEnabled()) << id;
     }
     dlg->OnTimer();
-    EXPECT_EQ(dlg->m_pMonitorDlg->control<QProgressBar>(1078)->value(), 75);
+    EXPECT_EQ(dlg->m_pMonitorDlg->control<QProgressBar>(MonitorDlg::kFirstBar)->value(), 75);
 }
 
 TEST_F(Engineering, OffersTheButtonsAndStatisticsReadTheResetCount)
 {
     start(true);
     for (const auto& [panel, statistics, device] :
-         {std::tuple{static_cast<BoardPanel*>(dlg->m_pRxCtrlDlg), kRxStatistics, 0},
-          std::tuple{static_cast<BoardPanel*>(dlg->m_pTxCtrlDlg), kTxStatistics, 1}}) {
-        for (const int id :
-             {statistics, panel == dlg->m_pRxCtrlDlg ? RxCtrlDlg::kAgc : TxCtrlDlg::kAdvancedVideo}) {
+         {std::tuple{static_cast<BoardPanel*>(dlg->m_pRxCtrlDlg), rx_id::kStatistics, 0},
+          std::tuple{static_cast<BoardPanel*>(dlg->m_pTxCtrlDlg), tx_id::kStatistics, 1}}) {
+        for (const int id : {statistics, panel == dlg->m_pRxCtrlDlg ? rx_id::kAgc : tx_id::kAdvancedVideo}) {
             EXPECT_TRUE(button(panel, id)->isVisible()) << id;
             EXPECT_TRUE(button(panel, id)->isEnabled()) << id;
         }
@@ -124,7 +121,7 @@ TEST_F(Engineering, AgcWindowShowsTheReceiversRecordsAsTheyArrive)
 {
     start(true);
     dlg->OnTimer(); // a record before the window opens
-    whileOpen<agcDebug>(button(dlg->m_pRxCtrlDlg, RxCtrlDlg::kAgc), [&](agcDebug& window) {
+    whileOpen<agcDebug>(button(dlg->m_pRxCtrlDlg, rx_id::kAgc), [&](agcDebug& window) {
         const AgcStore& store = dlg->m_pRxCtrlDlg->agcStore();
         const auto text = [&](int id) { return window.control<QLabel>(id)->text().toStdString(); };
         EXPECT_EQ(text(agcDebug::kStateText), agcStateName(store.agcState()));
@@ -143,13 +140,12 @@ TEST_F(Engineering, VideoSettingsAdjustTheVirtualTransmittersSkews)
 {
     start(true);
     const VideoSkews opening = *bench->backend->readVideoSkews(kTxBoard);
-    whileOpen<AdvancedVideo>(button(dlg->m_pTxCtrlDlg, TxCtrlDlg::kAdvancedVideo),
-                             [&](AdvancedVideo& window) {
-                                 EXPECT_EQ(window.control<Trackbar>(1129)->value(), opening[2]);
-                                 window.control<Trackbar>(1129)->setValue(321);
-                                 prompter.script(PromptAnswer::No);
-                                 window.control<QPushButton>(video_id::kExit)->click();
-                             });
+    whileOpen<AdvancedVideo>(button(dlg->m_pTxCtrlDlg, tx_id::kAdvancedVideo), [&](AdvancedVideo& window) {
+        EXPECT_EQ(window.control<Trackbar>(1129)->value(), opening[2]);
+        window.control<Trackbar>(1129)->setValue(321);
+        prompter.script(PromptAnswer::No);
+        window.control<QPushButton>(video_id::kExit)->click();
+    });
     EXPECT_EQ(bench->backend->readVideoSkews(kTxBoard)->at(2), 321);
     EXPECT_EQ(bench->backend->board(kTxBoard)->state().video->saved, opening) << "answered No: not saved";
     EXPECT_EQ(prompter.asked(), (std::vector<AskedPrompt>{{"Save to NVRAM before exiting?",
@@ -160,9 +156,9 @@ TEST_F(Engineering, VideoSettingsAdjustTheVirtualTransmittersSkews)
 TEST_F(Engineering, VideoSettingsOnRealControllersSayTheyCannotReachTheSkews)
 {
     start(true, false);
-    whileOpen<AdvancedVideo>(
-        button(dlg->m_pTxCtrlDlg, TxCtrlDlg::kAdvancedVideo),
-        [&](AdvancedVideo& window) { window.control<QPushButton>(video_id::kExit)->click(); });
+    whileOpen<AdvancedVideo>(button(dlg->m_pTxCtrlDlg, tx_id::kAdvancedVideo), [&](AdvancedVideo& window) {
+        window.control<QPushButton>(video_id::kExit)->click();
+    });
     EXPECT_EQ(
         prompter.asked(),
         (std::vector<AskedPrompt>{{"Video Settings: failed to communicate with device", PromptButtons::Ok}}));
@@ -176,7 +172,7 @@ TEST_F(Engineering, MonitorFollowsTheReceiversRecordsOnceShown)
     dlg->OnTimer();
     const ADRecord record = lastReceiverRecord(bench->takeWire());
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(dlg->m_pMonitorDlg->control<QProgressBar>(1078 + i)->value(),
+        EXPECT_EQ(dlg->m_pMonitorDlg->control<QProgressBar>(MonitorDlg::kFirstBar + i)->value(),
                   (record[i] & 0xFF) * 100 / 255)
             << i;
 }

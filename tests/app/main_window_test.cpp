@@ -26,8 +26,6 @@ using emu::BoardKind;
 using emu::FaultKind;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr int kLaunchRx = 1075;
-constexpr int kLaunchTx = 1076;
 constexpr double kFaultFromMs = 5000;
 constexpr int kNeverMs = 24 * 3600 * 1000; // a poll period that never elapses: tests tick by hand
 
@@ -205,7 +203,7 @@ TEST_F(MainWindow, WithOneBoardTheOtherPanelStaysHiddenAndItsLaunchButtonDoesNot
         BoardPanel* absent = rx ? static_cast<BoardPanel*>(dlg->m_pTxCtrlDlg) : dlg->m_pRxCtrlDlg;
         EXPECT_TRUE(shown->isVisible());
         EXPECT_FALSE(absent->isVisible());
-        click(rx ? kLaunchTx : kLaunchRx);
+        click(rx ? CPelmoraDlg::kLaunchTx : CPelmoraDlg::kLaunchRx);
         EXPECT_FALSE(absent->isVisible());
         EXPECT_TRUE(dlg->pollRunning());
         EXPECT_TRUE(prompter.asked().empty());
@@ -223,8 +221,8 @@ TEST_F(MainWindow, WithoutControllersSaysSoOnceAndDoesNotPoll)
                                      PromptButtons::Ok}}));
     EXPECT_EQ(note()->text().toStdString(), why);
     EXPECT_FALSE(dlg->pollRunning());
-    click(kLaunchRx);
-    click(kLaunchTx);
+    click(CPelmoraDlg::kLaunchRx);
+    click(CPelmoraDlg::kLaunchTx);
     EXPECT_FALSE(dlg->m_pRxCtrlDlg->isVisible());
     EXPECT_FALSE(dlg->m_pTxCtrlDlg->isVisible());
     EXPECT_EQ(prompter.asked().size(), 1U);
@@ -297,7 +295,7 @@ TEST_F(MainWindow, LaunchShowsAHiddenPanelAgainUnchanged)
     QApplication::processEvents();
     const RowImage rows = dlg->m_pTxCtrlDlg->receivedImage();
     dlg->m_pTxCtrlDlg->hide();
-    click(kLaunchTx);
+    click(CPelmoraDlg::kLaunchTx);
     EXPECT_TRUE(dlg->m_pTxCtrlDlg->isVisible());
     EXPECT_EQ(dlg->m_pTxCtrlDlg->receivedImage(), rows);
     EXPECT_EQ(dlg->m_pTxCtrlDlg->control<QLabel>(panel_id::kSoftwareLine)->text(), "SW 1.92.0.0");
@@ -316,7 +314,7 @@ TEST_F(MainWindow, AnUnpluggedReceiverClosesItsPanelWhileTheTransmitterIsStillPo
                   {"GUIDlgWriteReport: Can't write to device (Result: 19)!", PromptButtons::Ok},
                   {"Connection to Rx Controller Lost", PromptButtons::Ok}}));
     EXPECT_FALSE(dlg->m_pRxCtrlDlg->isVisible());
-    click(kLaunchRx);
+    click(CPelmoraDlg::kLaunchRx);
     EXPECT_FALSE(dlg->m_pRxCtrlDlg->isVisible());
 
     dlg->OnTimer();
@@ -421,8 +419,12 @@ struct OldReadoutsCase {
 class OldReadouts : public MainWindow, public ::testing::WithParamInterface<OldReadoutsCase> {
 protected:
     // Every readout of the panel: temperatures, rails, band, lamps.
-    static constexpr int kReadouts[] = {1091, 1092, 1088, 1089, 1051, 1052, 1090, 1095, 1217, 1218, 1219};
-    static constexpr int kLamps[] = {1217, 1218, 1219};
+    static constexpr int kReadouts[] = {
+        panel_id::kBoardTemperature, panel_id::kBgaTemperature, panel_id::kPower5V,     panel_id::kPower4V0,
+        panel_id::kPower3V3,         panel_id::kPower2V7,       panel_id::kPower1V5,    rx_id::kBandText,
+        panel_id::kSynthHighLamp,    panel_id::kSynthLockLamp,  panel_id::kSynthLowLamp};
+    static constexpr int kLamps[] = {panel_id::kSynthHighLamp, panel_id::kSynthLockLamp,
+                                     panel_id::kSynthLowLamp};
 
     // Whether the receiver's readouts show as old, checked for consistency:
     // each greyed and read as unavailable, no lamp lit or read as known, the
@@ -465,14 +467,16 @@ TEST_P(OldReadouts, GreyAfterASecondWithoutAValidRecordAndClearWhenRecordsComeAg
     tickFor(kFaultFromMs - bench->clock.nowMs());
     (void)bench->takeWire();
     EXPECT_FALSE(receiverOld());
-    EXPECT_EQ(dlg->m_pRxCtrlDlg->control<CLed>(1218)->mode(), LedMode::On) << "Lock is lit";
+    EXPECT_EQ(dlg->m_pRxCtrlDlg->control<CLed>(panel_id::kSynthLockLamp)->mode(), LedMode::On)
+        << "Lock is lit";
 
     tickFor(800);
     EXPECT_FALSE(receiverOld()) << "not yet a second";
     tickFor(600);
     EXPECT_EQ(receiverOld(), c.recordsStop);
-    EXPECT_TRUE(dlg->m_pTxCtrlDlg->widget(1091)->isEnabled()) << "the transmitter's records still come";
-    EXPECT_TRUE(dlg->m_pTxCtrlDlg->widget(1218)->isEnabled());
+    EXPECT_TRUE(dlg->m_pTxCtrlDlg->widget(panel_id::kBoardTemperature)->isEnabled())
+        << "the transmitter's records still come";
+    EXPECT_TRUE(dlg->m_pTxCtrlDlg->widget(panel_id::kSynthLockLamp)->isEnabled());
 
     tickFor(1000); // the fault is over
     EXPECT_FALSE(receiverOld());

@@ -118,9 +118,8 @@ TEST_P(LostWithAWindowOpen, TheWindowClosesWithoutAReadBackAndTheLossSaysOnlyIts
 INSTANTIATE_TEST_SUITE_P(Windows, LostWithAWindowOpen,
                          ::testing::Values(OpenWindowCase{"rxRegisterEditor", eCT_RX, panel_id::kAdvanced},
                                            OpenWindowCase{"txRegisterEditor", eCT_TX, panel_id::kAdvanced},
-                                           OpenWindowCase{"agcDebug", eCT_RX, RxCtrlDlg::kAgc},
-                                           OpenWindowCase{"advancedVideo", eCT_TX,
-                                                          TxCtrlDlg::kAdvancedVideo}),
+                                           OpenWindowCase{"agcDebug", eCT_RX, rx_id::kAgc},
+                                           OpenWindowCase{"advancedVideo", eCT_TX, tx_id::kAdvancedVideo}),
                          CaseName{});
 
 TEST_F(MissingBoard, ALostBoardIsLookedForAndComesBackAsAtStartUp)

@@ -33,9 +33,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr int kRxIfAttenList = 1045;
-constexpr int kTxFmOn = 1073;
-
 std::filesystem::path uniqueFolder()
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -103,7 +100,7 @@ protected:
 
 TEST_F(ProfileMenus, ASavedProfileLoadedAfterOtherChangesBringsBackTheSameRowsAndFlag)
 {
-    b->choose(b->rx(), kRxIfAttenList, 9);
+    b->choose(b->rx(), rx_id::kIfAttenList, 9);
     b->click(b->rx(), panel_id::kOverride);
     const std::string saved = spacedHex(b->rx().sendImage());
     (void)b->writes();
@@ -113,15 +110,15 @@ TEST_F(ProfileMenus, ASavedProfileLoadedAfterOtherChangesBringsBackTheSameRowsAn
     EXPECT_EQ(read("rx.json")["autoBand"], 0);
     EXPECT_EQ(read("rx.json")["serial"], "RX10231");
 
-    b->choose(b->rx(), kRxIfAttenList, 2);
-    b->click(b->rx(), kRxPanelTraits.ids.normalRadio);
+    b->choose(b->rx(), rx_id::kIfAttenList, 2);
+    b->click(b->rx(), rx_id::kNormal);
     (void)b->writes();
 
     loadInto(b->rx(), "rx.json");
     EXPECT_EQ(b->writes(), (Lines{"rx rows " + saved, "rx auto 0"}));
-    EXPECT_EQ(b->rx().control<QComboBox>(kRxIfAttenList)->currentIndex(), 9);
+    EXPECT_EQ(b->rx().control<QComboBox>(rx_id::kIfAttenList)->currentIndex(), 9);
     EXPECT_TRUE(b->rx().control<QRadioButton>(panel_id::kOverride)->isChecked());
-    EXPECT_TRUE(b->rx().control<QComboBox>(kRxPanelTraits.ids.synthBandList)->isEnabled());
+    EXPECT_TRUE(b->rx().control<QComboBox>(rx_id::kSynthBandList)->isEnabled());
     // What the chip holds now, read back as Refresh reads it.
     b->click(b->rx(), panel_id::kRefresh);
     EXPECT_EQ(b->writes(eCT_RX), (Lines{"read rows", "read dirty", "get auto", "rows " + saved, "auto 0"}));
@@ -215,19 +212,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProfileMenus, AKitProfileHoldsBothBoardsAndLoadsTheReceiverFirst)
 {
     const std::string rxRows = spacedHex(b->rx().sendImage());
-    b->click(b->tx(), kTxFmOn);
+    b->click(b->tx(), tx_id::kFmOn);
     const std::string txRows = spacedHex(b->tx().sendImage());
     b->files.script(file("kit.json"));
     onMainWindow(QStringLiteral("Save Kit Profile..."));
     EXPECT_EQ(read("kit.json")["board"], "kit");
 
-    b->choose(b->rx(), kRxIfAttenList, 4);
-    b->click(b->tx(), 1054); // "FM off"
+    b->choose(b->rx(), rx_id::kIfAttenList, 4);
+    b->click(b->tx(), tx_id::kFmOff);
     (void)b->writes();
     b->files.script(file("kit.json"));
     onMainWindow(QStringLiteral("Load Kit Profile..."));
     EXPECT_EQ(b->writes(), (Lines{"rx rows " + rxRows, "rx auto 1", "tx rows " + txRows, "tx auto 1"}));
-    EXPECT_TRUE(b->tx().control<QRadioButton>(kTxFmOn)->isChecked());
+    EXPECT_TRUE(b->tx().control<QRadioButton>(tx_id::kFmOn)->isChecked());
 
     // A transmitter part that does not hold stops the receiver's too.
     nlohmann::json document = read("kit.json");
@@ -280,7 +277,7 @@ TEST_F(ProfileMenus, TheDiffWindowTablesWhereThePanelDiffersFromTheReference)
                   "No differences from the factory image.");
         EXPECT_EQ(diff.control<QTableWidget>(RegisterDiffDlg::kTable)->rowCount(), 0);
     });
-    b->choose(b->rx(), kRxIfAttenList, 15);
+    b->choose(b->rx(), rx_id::kIfAttenList, 15);
     b->click(b->rx(), panel_id::kOverride);
     (void)b->writes();
     withDiffWindow(b->rx(), [](RegisterDiffDlg& diff) {
@@ -301,7 +298,7 @@ TEST_F(ProfileMenus, TheDiffWindowTablesWhereThePanelDiffersFromTheReference)
 TEST_F(ProfileMenus, TheDiffWindowComparesWithAProfileTheUserChooses)
 {
     saveFrom(b->tx(), "tx.json");
-    b->click(b->tx(), kTxFmOn);
+    b->click(b->tx(), tx_id::kFmOn);
     withDiffWindow(b->tx(), [this](RegisterDiffDlg& diff) {
         auto* list = diff.control<QComboBox>(RegisterDiffDlg::kReferenceList);
         const auto pick = [list](int index) {
@@ -327,7 +324,7 @@ TEST_F(ProfileMenus, TheDiffWindowStaysBesideThePanelAndFollowsItsChanges)
     EXPECT_FALSE(diff->isModal());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "nothing waits for it to close";
 
-    b->choose(b->rx(), kRxIfAttenList, 15);
+    b->choose(b->rx(), rx_id::kIfAttenList, 15);
     EXPECT_EQ(tableRows(*diff), (Lines{"ifAtten | 15 | 0 | 5"})) << "the table is never of settings gone";
     b->loadChip(eCT_RX, factoryRows); // and a Refresh reads them
     b->refresh(eCT_RX);

@@ -42,7 +42,7 @@ TEST_P(FailedReadBack, ShowsItsMessagesKeepsTheControlsAndSendsNothing)
     for (const AskedPrompt& prompt : b.prompter.asked())
         asked.push_back(prompt.text.toStdString());
     EXPECT_EQ(asked, GetParam().messages);
-    EXPECT_EQ(b.rx().control<QComboBox>(1045)->currentText(), "0.0 dB");
+    EXPECT_EQ(b.rx().control<QComboBox>(rx_id::kIfAttenList)->currentText(), "0.0 dB");
     EXPECT_FALSE(b.rx().control<QRadioButton>(panel_id::kOverride)->isChecked());
 }
 

@@ -84,13 +84,13 @@ TEST(RemoteControl, APanelShowsWhatARemoteCommandSent)
 {
     PanelBench b(true, {}, anyFreePort());
     RemoteClient remote(*b.dlg->remoteKit());
-    const auto* list = b.tx().control<QComboBox>(1045);
+    const auto* list = b.tx().control<QComboBox>(tx_id::kIfAttenList);
     const int shownBefore = list->currentIndex();
     const auto wanted = static_cast<std::uint8_t>(kIfAttenTable[shownBefore == 0 ? 1 : 0].code);
     remote.client.execute("TX:FIELD ifAtten," + std::to_string(wanted) + ";BAND:AUTO OFF");
     EXPECT_EQ(b.writes(ChipType(eCT_TX)).size(), 8U); // two commits: read rows, read flag, rows, flag
     EXPECT_EQ(list->currentIndex(), *findEntry(kIfAttenTable, wanted));
-    EXPECT_TRUE(b.tx().control<QRadioButton>(1053)->isChecked()); // Override: automatic band off
+    EXPECT_TRUE(b.tx().control<QRadioButton>(panel_id::kOverride)->isChecked()); // automatic band off
     EXPECT_EQ(b.tx().profile().autoBand, 0);
     EXPECT_EQ(b.tx().sendImage(), b.tx().profile().rows);
     EXPECT_TRUE(b.writes().empty());

@@ -25,10 +25,10 @@ namespace {
 // Controls that change only what the panel shows, with why no command is needed.
 const std::map<int, const char*> kViewOnly{
     {panel_id::kSync, "Sync only links the panels; KIT:CHANnel sets both boards"},
-    {kPlanWiGig, "a plan radio chooses the list shown; CHANnel names the plan"},
-    {kPlan11aj, "a plan radio chooses the list shown; CHANnel names the plan"},
-    {kPlan540MHz, "a plan radio chooses the list shown; CHANnel names the plan"},
-    {kPlan500MHz, "a plan radio chooses the list shown; CHANnel names the plan"},
+    {panel_id::kPlanWiGig, "a plan radio chooses the list shown; CHANnel names the plan"},
+    {panel_id::kPlan11aj, "a plan radio chooses the list shown; CHANnel names the plan"},
+    {panel_id::kPlan540MHz, "a plan radio chooses the list shown; CHANnel names the plan"},
+    {panel_id::kPlan500MHz, "a plan radio chooses the list shown; CHANnel names the plan"},
 };
 
 // Controls that open a window of their own; what that window sends, and its command.

@@ -176,14 +176,14 @@ TEST_F(ScreenReader, ReadsValuesFirstAndTheirCaptionsAfter)
               (std::pair<std::string, std::string>{"0", "Current Atten"}));
     EXPECT_EQ(reading(agc, agcDebug::kFirstCell + 4 * 2 + 3).second, "RSSI, row 2");
 
-    const auto board = reading(b.rx(), 1091);
+    const auto board = reading(b.rx(), panel_id::kBoardTemperature);
     EXPECT_TRUE(board.first.ends_with(" C")) << board.first;
     EXPECT_EQ(board.second, "Board temperature");
-    EXPECT_EQ(reading(b.tx(), 1088).second, "5 V power");
+    EXPECT_EQ(reading(b.tx(), panel_id::kPower5V).second, "5 V power");
     EXPECT_TRUE(reading(b.rx(), panel_id::kHardwareLine).first.starts_with("HW "));
 
     // A lamp reads as what it shows.
-    const auto lock = reading(b.rx(), 1218);
+    const auto lock = reading(b.rx(), panel_id::kSynthLockLamp);
     EXPECT_TRUE(lock.first == "On" || lock.first == "Dim") << lock.first;
     EXPECT_EQ(lock.second, "Lock");
 }

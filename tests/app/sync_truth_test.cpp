@@ -105,7 +105,7 @@ TEST_P(SyncTruth, TheLockVerdictGoesWhenABoardLeavesTheChannelAndTheLineNamesBot
     if (c.before)
         c.before(*this);
     b.click(b.rx(), panel_id::kSync);
-    b.click(b.rx(), kPlan11aj);
+    b.click(b.rx(), panel_id::kPlan11aj);
     b.choose(b.rx(), panel_id::kSynthFreqList, k1118);
     tick(1);
     ASSERT_EQ(syncLine(), "Rx and Tx locked at 63.18 GHz");

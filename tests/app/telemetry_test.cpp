@@ -26,7 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRxBandText = 1095;
 constexpr int kWiGig6048 = 1; // "60.48 GHz": code 31, which wants band 7
 
 std::vector<std::string> fileLines(const fs::path& path)
@@ -159,7 +158,7 @@ TEST_F(Telemetry, AFullDiskIsReportedOnceAndThePollGoesOn)
               "Telemetry log " + (dir / "full.csv").string() +
                   ": writing failed (file too large); logging stopped");
     EXPECT_FALSE(b.dlg->telemetryLogging());
-    EXPECT_EQ(b.rx().control<QLabel>(kRxBandText)->text().toInt(), synthBandOf(records[4].record))
+    EXPECT_EQ(b.rx().control<QLabel>(rx_id::kBandText)->text().toInt(), synthBandOf(records[4].record))
         << "the panels still get the records";
 }
 
@@ -181,7 +180,7 @@ TEST_F(Telemetry, TheMenuStartsTheLogInAChosenFileAndStopsIt)
 TEST_F(Telemetry, SyncTellsThatBothBoardsLockedFromThePollsOwnRecords)
 {
     b.click(b.rx(), panel_id::kSync);
-    b.click(b.rx(), kPlanWiGig);
+    b.click(b.rx(), panel_id::kPlanWiGig);
     b.choose(b.rx(), panel_id::kSynthFreqList, kWiGig6048);
     EXPECT_EQ(syncResult(), "Checking Rx and Tx lock at 60.48 GHz...");
     (void)tick(1);
@@ -195,9 +194,9 @@ TEST_F(Telemetry, SyncTellsThatBothBoardsLockedFromThePollsOwnRecords)
 TEST_F(Telemetry, SyncTellsWhichBoardDidNotLockAfterFiveRecords)
 {
     b.click(b.tx(), panel_id::kOverride);
-    b.choose(b.tx(), kTxPanelTraits.ids.synthBandList, 0); // band 0, and automatic band off
+    b.choose(b.tx(), tx_id::kSynthBandList, 0); // band 0, and automatic band off
     b.click(b.rx(), panel_id::kSync);
-    b.click(b.rx(), kPlanWiGig);
+    b.click(b.rx(), panel_id::kPlanWiGig);
     b.choose(b.rx(), panel_id::kSynthFreqList, kWiGig6048);
     (void)tick(4);
     EXPECT_EQ(syncResult(), "Checking Rx and Tx lock at 60.48 GHz...");
@@ -228,7 +227,8 @@ TEST_F(Telemetry, LivePlotRedrawsAtMostOncePerPeriodAndShowsTheCurrentValues)
     EXPECT_EQ(plot.redrawCount(), 2);
     const ADRecord& rx = records.front().record;
     for (const auto& [column, id] :
-         {std::pair{0, 1091}, std::pair{1, 1092}, std::pair{2, 1088}, std::pair{6, 1090}}) {
+         {std::pair{0, panel_id::kBoardTemperature}, std::pair{1, panel_id::kBgaTemperature},
+          std::pair{2, panel_id::kPower5V}, std::pair{6, panel_id::kPower1V5}}) {
         QLabel* value = plot.currentValue(eCT_RX, static_cast<std::size_t>(column));
         EXPECT_EQ(value->text(), b.rx().control<QLabel>(id)->text()) << id;
         EXPECT_TRUE(value->accessibleName().isEmpty()) << "the name follows the text";
@@ -258,9 +258,9 @@ TEST_F(Telemetry, LivePlotMarksEveryChangeOfLockState)
     (void)tick(5);
     EXPECT_TRUE(b.dlg->livePlot().chart(0).markers().empty());
     b.click(b.tx(), panel_id::kOverride);
-    b.choose(b.tx(), kTxPanelTraits.ids.synthBandList, 7); // above the band the channel wants
+    b.choose(b.tx(), tx_id::kSynthBandList, 7); // above the band the channel wants
     (void)tick(5);
-    b.click(b.tx(), kTxPanelTraits.ids.normalRadio);
+    b.click(b.tx(), tx_id::kNormal);
     (void)tick(static_cast<int>(LivePlotWindow::kRedrawPeriodMs) / 200 + 1); // the plot has drawn since
     for (std::size_t chart = 0; chart < 2; ++chart) {
         const auto& markers = b.dlg->livePlot().chart(chart).markers();

@@ -4,14 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace pelmora::test {
 namespace {
 
-const AnalogReadout& readout(int controlId)
+// A readout by the caption it is shown under.
+const AnalogReadout& readout(std::string_view label)
 {
     for (const AnalogReadout& r : analogReadouts())
-        if (r.controlId == controlId)
+        if (r.label == label)
             return r;
     throw std::out_of_range("no readout");
 }
@@ -19,16 +21,16 @@ const AnalogReadout& readout(int controlId)
 TEST(AnalogReadout, ScalesRawCountsAndFormatsThem)
 {
     const struct {
-        int control;
+        const char* label;
         std::uint16_t raw;
         const char* text;
     } cases[] = {
-        {1091, 200, "25 C"},    {1091, 1016, "127 C"}, {1092, 0, "0 C"},      {1088, 245, "5.00 V"},
-        {1088, 490, "10.00 V"}, {1088, 0, "0.00 V"},   {1089, 245, "4.00 V"}, {1051, 244, "3.29 V"},
-        {1052, 245, "2.70 V"},  {1090, 117, "1.20 V"}, {1090, 146, "1.50 V"},
+        {"Board", 200, "25 C"}, {"Board", 1016, "127 C"}, {"BGA", 0, "0 C"},      {"5", 245, "5.00 V"},
+        {"5", 490, "10.00 V"},  {"5", 0, "0.00 V"},       {"4.0", 245, "4.00 V"}, {"3.3", 244, "3.29 V"},
+        {"2.7", 245, "2.70 V"}, {"1.5", 117, "1.20 V"},   {"1.5", 146, "1.50 V"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(readout(c.control).text(c.raw), c.text) << c.control << " " << c.raw;
+        EXPECT_EQ(readout(c.label).text(c.raw), c.text) << c.label << " " << c.raw;
 }
 
 TEST(AnalogReadout, SevenReadoutsFromValuesTwoToEight)
@@ -44,17 +46,17 @@ TEST(AnalogReadout, SevenReadoutsFromValuesTwoToEight)
 TEST(AnalogReadout, ARailsValueReadsAsPerCentFromItsNominal)
 {
     const struct {
-        int control;
+        const char* label;
         double volts;
         double percent;
     } cases[] = {
-        {1088, 5.0, 0}, {1088, 5.25, 5}, {1089, 4.0, 0},    {1051, 3.3, 0},
-        {1052, 2.7, 0}, {1090, 1.5, 0},  {1090, 1.425, -5}, {1090, 1.2, -20},
+        {"5", 5.0, 0},   {"5", 5.25, 5},  {"4.0", 4.0, 0},    {"3.3", 3.3, 0},
+        {"2.7", 2.7, 0}, {"1.5", 1.5, 0}, {"1.5", 1.425, -5}, {"1.5", 1.2, -20},
     };
     for (const auto& c : cases) {
-        const AnalogReadout& rail = readout(c.control);
+        const AnalogReadout& rail = readout(c.label);
         EXPECT_EQ(rail.nominal, std::stof(rail.label)) << rail.label;
-        EXPECT_NEAR(rail.percentFromNominal(c.volts), c.percent, 1e-5) << c.control << " " << c.volts;
+        EXPECT_NEAR(rail.percentFromNominal(c.volts), c.percent, 1e-5) << c.label << " " << c.volts;
     }
 }
 

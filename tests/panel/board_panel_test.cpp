@@ -5,6 +5,7 @@
 #include "panel/board_panel_template.h"
 #include "res/resource_paths.h"
 #include "session_fixture.h"
+#include "tx/tx_panel_template.h"
 #include "ui/scripted_prompter.h"
 #include "ui/svg_picture.h"
 
@@ -81,8 +82,19 @@ protected:
 private:
     static constexpr StatusStep kOrder[] = {StatusStep::Band};
     static inline bool s_armed = true;
-    static inline const BoardPanelTraits kTraits{
-        {1046, 1047, 1058, 1055, 1093, 1008}, kTxDetectRule, 0, false, nullptr, kOrder, &s_armed};
+    // The transmitter's numbering, so the shared template finds its controls.
+    static inline const BoardPanelTraits kTraits{.ids = {.synthFreqTrackbar = tx_id::kSynthFreqTrackbar,
+                                                         .synthBandTrackbar = tx_id::kSynthBandTrackbar,
+                                                         .synthBandList = tx_id::kSynthBandList,
+                                                         .normalRadio = tx_id::kNormal,
+                                                         .bandText = tx_id::kBandText,
+                                                         .statistics = tx_id::kStatistics},
+                                                 .detect = kTxDetectRule,
+                                                 .synthFreqTicks = 0,
+                                                 .commitAgainAfterBand = false,
+                                                 .invalidBandMessage = nullptr,
+                                                 .statusOrder = kOrder,
+                                                 .syncArmed = &s_armed};
     std::uint8_t synthFreq = 0;
     std::uint8_t synthBand = 0;
     std::uint8_t autoBand = 0;
@@ -200,19 +212,18 @@ TEST_F(Panel, RowsReceivedAreTracedAndKept)
 // Counts the paints a widget gets.
 TEST_F(Panel, AStatusTextIsRepaintedOnlyWhenItChanges)
 {
-    constexpr int kBandText = 1093;
     panel.show();
     // A screen smaller than the panel shows part of it: bring the text into view.
-    panel.findChild<QScrollArea*>()->ensureWidgetVisible(panel.widget(kBandText));
+    panel.findChild<QScrollArea*>()->ensureWidgetVisible(panel.widget(tx_id::kBandText));
     QCoreApplication::processEvents();
-    PaintCounter counter(*panel.widget(kBandText));
+    PaintCounter counter(*panel.widget(tx_id::kBandText));
     ADRecord record{};
     record[9] = 0x0105;
     for (int tick = 0; tick < 3; ++tick) {
         panel.ADValuesRcvd(record);
         QCoreApplication::processEvents();
     }
-    EXPECT_EQ(text(kBandText), "5");
+    EXPECT_EQ(text(tx_id::kBandText), "5");
     EXPECT_EQ(counter.paints, 1);
     record[9] = 0x0106;
     panel.ADValuesRcvd(record);
@@ -224,17 +235,27 @@ TEST_F(Panel, AStatusTextIsRepaintedOnlyWhenItChanges)
 
 TEST_F(Panel, OldReadoutsAreGreyedUntilTheNextRecord)
 {
-    constexpr int kBandText = 1093;
     panel.ADValuesOld();
-    EXPECT_FALSE(panel.widget(kBandText)->isEnabled());
-    EXPECT_FALSE(panel.widget(1091)->isEnabled());
+    EXPECT_FALSE(panel.widget(tx_id::kBandText)->isEnabled());
+    EXPECT_FALSE(panel.widget(panel_id::kBoardTemperature)->isEnabled());
     EXPECT_EQ(text(panel_id::kReadoutAgeLine), "No record yet");
     panel.ADValuesRcvd(ADRecord{});
-    EXPECT_TRUE(panel.widget(kBandText)->isEnabled());
-    EXPECT_TRUE(panel.widget(1091)->isEnabled());
+    EXPECT_TRUE(panel.widget(tx_id::kBandText)->isEnabled());
+    EXPECT_TRUE(panel.widget(panel_id::kBoardTemperature)->isEnabled());
     EXPECT_EQ(text(panel_id::kReadoutAgeLine), "");
     panel.ADValuesOld();
     EXPECT_TRUE(text(panel_id::kReadoutAgeLine).startsWith("Last record "));
+}
+
+// A plan's radio stands for it, and no other control does.
+TEST(PlanRadios, EachPlanHasOneRadio)
+{
+    for (const ChannelPlan& plan : channelPlans())
+        EXPECT_EQ(planOfRadio(planRadio(plan.id)), plan.id) << plan.name;
+    EXPECT_EQ(planRadio(PlanId::WiGig), panel_id::kPlanWiGig);
+    EXPECT_EQ(planRadio(PlanId::Mhz500), panel_id::kPlan500MHz);
+    EXPECT_EQ(planOfRadio(panel_id::kSync), std::nullopt);
+    EXPECT_EQ(planOfRadio(-1), std::nullopt);
 }
 
 } // namespace

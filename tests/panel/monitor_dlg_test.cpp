@@ -11,13 +11,10 @@
 namespace pelmora {
 namespace {
 
-constexpr int kFirstBar = 1078;
-constexpr int kBarCount = 7;
-
 std::vector<int> bars(const MonitorDlg& monitor)
 {
     std::vector<int> positions;
-    for (int id = kFirstBar; id < kFirstBar + kBarCount; ++id)
+    for (int id = MonitorDlg::kFirstBar; id < MonitorDlg::kFirstBar + MonitorDlg::kBarCount; ++id)
         positions.push_back(monitor.control<QProgressBar>(id)->value());
     return positions;
 }

@@ -43,7 +43,6 @@ struct EditorCase {
     const char* name;
     ChipType chip;
     const char* caption;
-    int selectorId;
     QSize size; // dialog units
     const SendImage* gen2;
     const SendImage* gen3;
@@ -52,8 +51,8 @@ struct EditorCase {
 };
 
 const EditorCase kEditors[] = {
-    {"Rx", eCT_RX, "Rx Registers", 1003, {411, 404}, &RxGen2Defaults, &RxGen3Defaults, "57", "2D"},
-    {"Tx", eCT_TX, "Tx Registers", 1072, {408, 420}, &TxGen2Defaults, &TxGen3Defaults, "F5", "F0"},
+    {"Rx", eCT_RX, "Rx Registers", {411, 404}, &RxGen2Defaults, &RxGen3Defaults, "57", "2D"},
+    {"Tx", eCT_TX, "Tx Registers", {408, 420}, &TxGen2Defaults, &TxGen3Defaults, "F5", "F0"},
 };
 
 class RegisterEditorTest : public ::testing::TestWithParam<EditorCase> {
@@ -65,7 +64,11 @@ protected:
 
     QString text(int cell) const { return editor->control<QLabel>(cell)->text(); }
     QLineEdit& edit() const { return *editor->control<QLineEdit>(id::kNewHexValue); }
-    QComboBox& selector() const { return *editor->control<QComboBox>(GetParam().selectorId); }
+    QComboBox& selector() const
+    {
+        return *editor->control<QComboBox>(GetParam().chip == eCT_TX ? id::kTxRowSelector
+                                                                     : id::kRxRowSelector);
+    }
     void click(int button) const { editor->control<QPushButton>(button)->click(); }
 
     QStringList toBeWrittenColumn() const

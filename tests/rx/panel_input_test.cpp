@@ -20,9 +20,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr int kIfAttenTrackbar = 1042; // runs against its list: 0 dB at the right end
-constexpr int kIfAttenList = 1045;
-
 // What a panel shows: every list's entry, every button's check, every trackbar's position.
 std::string screen(BoardPanel& panel)
 {
@@ -122,63 +119,67 @@ const QString kPress = QAccessibleActionInterface::pressAction();
 INSTANTIATE_TEST_SUITE_P(
     Cases, PanelInput,
     ::testing::Values(
-        // Keyboard: one commit when the key is let go, however long it was held.
-        InputCase{"keyLeft", [](PanelBench& b) { b.holdKey(b.rx(), kIfAttenTrackbar, Qt::Key_Left); },
-                  release(eCT_RX, kIfAttenTrackbar, 14)},
+        // Keyboard: one commit when the key is let go, however long it was held. The IF Atten
+        // trackbar runs against its list: 0 dB at the right end.
+        InputCase{"keyLeft", [](PanelBench& b) { b.holdKey(b.rx(), rx_id::kIfAttenTrackbar, Qt::Key_Left); },
+                  release(eCT_RX, rx_id::kIfAttenTrackbar, 14)},
         InputCase{"keyLeftHeldForThreeRepeats",
-                  [](PanelBench& b) { b.holdKey(b.rx(), kIfAttenTrackbar, Qt::Key_Left, 3); },
-                  release(eCT_RX, kIfAttenTrackbar, 11)},
-        InputCase{"keyHome", [](PanelBench& b) { b.holdKey(b.rx(), kIfAttenTrackbar, Qt::Key_Home); },
-                  release(eCT_RX, kIfAttenTrackbar, 0)},
-        InputCase{"keyPageUpOnSynthFreq", [](PanelBench& b) { b.holdKey(b.rx(), 1073, Qt::Key_PageUp); },
-                  release(eCT_RX, 1073, 2)},
+                  [](PanelBench& b) { b.holdKey(b.rx(), rx_id::kIfAttenTrackbar, Qt::Key_Left, 3); },
+                  release(eCT_RX, rx_id::kIfAttenTrackbar, 11)},
+        InputCase{"keyHome", [](PanelBench& b) { b.holdKey(b.rx(), rx_id::kIfAttenTrackbar, Qt::Key_Home); },
+                  release(eCT_RX, rx_id::kIfAttenTrackbar, 0)},
+        InputCase{"keyPageUpOnSynthFreq",
+                  [](PanelBench& b) { b.holdKey(b.rx(), rx_id::kSynthFreqTrackbar, Qt::Key_PageUp); },
+                  release(eCT_RX, rx_id::kSynthFreqTrackbar, 2)},
         // The wheel: one commit once the turn has settled.
         InputCase{"wheelTwoNotchesDown",
                   [](PanelBench& b) {
-                      b.turnWheel(b.rx(), kIfAttenTrackbar, -1);
-                      b.turnWheel(b.rx(), kIfAttenTrackbar, -1);
+                      b.turnWheel(b.rx(), rx_id::kIfAttenTrackbar, -1);
+                      b.turnWheel(b.rx(), rx_id::kIfAttenTrackbar, -1);
                   },
-                  release(eCT_RX, kIfAttenTrackbar, 9)},
-        InputCase{"wheelOnTransmitterIfFilterQ", [](PanelBench& b) { b.turnWheel(b.tx(), 1040, -1); },
-                  release(eCT_TX, 1040, 3)},
+                  release(eCT_RX, rx_id::kIfAttenTrackbar, 9)},
+        InputCase{"wheelOnTransmitterIfFilterQ",
+                  [](PanelBench& b) { b.turnWheel(b.tx(), tx_id::kIfFilterQTrackbar, -1); },
+                  release(eCT_TX, tx_id::kIfFilterQTrackbar, 3)},
         // Assistive technology.
         InputCase{"toggleSync", accessibleAction(eCT_RX, panel_id::kSync, kToggle),
                   click(eCT_RX, panel_id::kSync)},
-        InputCase{"togglePlanRadio", accessibleAction(eCT_RX, kPlan540MHz, kToggle),
-                  click(eCT_RX, kPlan540MHz)},
+        InputCase{"togglePlanRadio", accessibleAction(eCT_RX, panel_id::kPlan540MHz, kToggle),
+                  click(eCT_RX, panel_id::kPlan540MHz)},
         InputCase{"togglePlanRadioWithSync",
                   [](PanelBench& b) {
                       b.click(b.tx(), panel_id::kSync);
-                      doAction(b.tx(), kPlan500MHz, kToggle);
+                      doAction(b.tx(), panel_id::kPlan500MHz, kToggle);
                   },
                   [](PanelBench& b) {
                       b.click(b.tx(), panel_id::kSync);
-                      b.click(b.tx(), kPlan500MHz);
+                      b.click(b.tx(), panel_id::kPlan500MHz);
                   }},
-        InputCase{"toggleRxPower", accessibleAction(eCT_RX, RxCtrlDlg::kRxPower, kToggle),
-                  click(eCT_RX, RxCtrlDlg::kRxPower)},
-        InputCase{"pressAm", accessibleAction(eCT_RX, 1046, kPress), click(eCT_RX, 1046)},
+        InputCase{"toggleRxPower", accessibleAction(eCT_RX, rx_id::kRxPower, kToggle),
+                  click(eCT_RX, rx_id::kRxPower)},
+        InputCase{"pressAm", accessibleAction(eCT_RX, rx_id::kAm, kPress), click(eCT_RX, rx_id::kAm)},
         InputCase{"pressOverride", accessibleAction(eCT_RX, panel_id::kOverride, kPress),
                   click(eCT_RX, panel_id::kOverride)},
-        InputCase{"pressTxPowerOff", accessibleAction(eCT_TX, TxCtrlDlg::kPowerOff, kPress),
-                  click(eCT_TX, TxCtrlDlg::kPowerOff)},
+        InputCase{"pressTxPowerOff", accessibleAction(eCT_TX, tx_id::kPowerOff, kPress),
+                  click(eCT_TX, tx_id::kPowerOff)},
         InputCase{"pressSave", accessibleAction(eCT_TX, panel_id::kSave, kPress),
                   click(eCT_TX, panel_id::kSave)},
         InputCase{"pressRefresh", accessibleAction(eCT_RX, panel_id::kRefresh, kPress),
                   click(eCT_RX, panel_id::kRefresh)},
-        InputCase{"valueOfIfAtten", accessibleValue(eCT_RX, kIfAttenTrackbar, 12),
-                  release(eCT_RX, kIfAttenTrackbar, 12)},
-        InputCase{"decreaseIfAtten",
-                  accessibleAction(eCT_RX, kIfAttenTrackbar, QAccessibleActionInterface::decreaseAction()),
-                  release(eCT_RX, kIfAttenTrackbar, 14)},
+        InputCase{"valueOfIfAtten", accessibleValue(eCT_RX, rx_id::kIfAttenTrackbar, 12),
+                  release(eCT_RX, rx_id::kIfAttenTrackbar, 12)},
+        InputCase{
+            "decreaseIfAtten",
+            accessibleAction(eCT_RX, rx_id::kIfAttenTrackbar, QAccessibleActionInterface::decreaseAction()),
+            release(eCT_RX, rx_id::kIfAttenTrackbar, 14)},
         InputCase{"valueOfSynthFreqWithSync",
                   [](PanelBench& b) {
                       b.click(b.rx(), panel_id::kSync);
-                      setValue(b.rx(), 1073, 3);
+                      setValue(b.rx(), rx_id::kSynthFreqTrackbar, 3);
                   },
                   [](PanelBench& b) {
                       b.click(b.rx(), panel_id::kSync);
-                      b.release(b.rx(), 1073, 3);
+                      b.release(b.rx(), rx_id::kSynthFreqTrackbar, 3);
                   }}),
     CaseName{});
 
@@ -202,11 +203,11 @@ TEST(PanelAssistive, ToggleOfSyncChecksBothPanelsAndSendsBothChannels)
 TEST(PanelGesture, NothingIsSentWhileAWheelTurnGoesOn)
 {
     PanelBench b;
-    const QString before = b.rx().control<QComboBox>(kIfAttenList)->currentText();
-    b.turnWheel(b.rx(), kIfAttenTrackbar, -1);
-    b.turnWheel(b.rx(), kIfAttenTrackbar, -1);
+    const QString before = b.rx().control<QComboBox>(rx_id::kIfAttenList)->currentText();
+    b.turnWheel(b.rx(), rx_id::kIfAttenTrackbar, -1);
+    b.turnWheel(b.rx(), rx_id::kIfAttenTrackbar, -1);
     EXPECT_TRUE(b.writes().empty());
-    EXPECT_EQ(b.rx().control<QComboBox>(kIfAttenList)->currentText(), before);
+    EXPECT_EQ(b.rx().control<QComboBox>(rx_id::kIfAttenList)->currentText(), before);
     b.settleWheels();
     EXPECT_EQ(b.writes(eCT_RX).size(), 2u); // rows and flag, once
     b.settleWheels();
@@ -217,11 +218,10 @@ TEST(PanelGesture, NothingIsSentWhileAWheelTurnGoesOn)
 // four-channel plan, not end to end.
 TEST(PanelGesture, AClickInTheGroovePagesOnceAndCommitsOnce)
 {
-    constexpr int kSynthFreqTrackbar = 1073;
     PanelBench byRelease;
-    byRelease.release(byRelease.rx(), kSynthFreqTrackbar, 2);
+    byRelease.release(byRelease.rx(), rx_id::kSynthFreqTrackbar, 2);
     PanelBench b;
-    auto* trackbar = b.rx().control<Trackbar>(kSynthFreqTrackbar);
+    auto* trackbar = b.rx().control<Trackbar>(rx_id::kSynthFreqTrackbar);
     ASSERT_EQ(trackbar->value(), 1);
     QTest::mouseClick(trackbar, Qt::LeftButton, {}, QPoint(trackbar->width() - 4, trackbar->height() / 2));
     EXPECT_EQ(trackbar->value(), 2);
@@ -231,10 +231,11 @@ TEST(PanelGesture, AClickInTheGroovePagesOnceAndCommitsOnce)
 TEST(PanelGesture, ADisabledTrackbarIgnoresAssistiveTechnology)
 {
     PanelBench b;
-    auto* band = b.rx().control<Trackbar>(1071); // disabled while the band follows the channel
+    auto* band =
+        b.rx().control<Trackbar>(rx_id::kSynthBandTrackbar); // disabled while the band follows the channel
     ASSERT_FALSE(band->isEnabled());
     const int position = band->value();
-    setValue(b.rx(), 1071, position == 0 ? 3 : 0);
+    setValue(b.rx(), rx_id::kSynthBandTrackbar, position == 0 ? 3 : 0);
     EXPECT_EQ(band->value(), position);
     EXPECT_TRUE(b.writes().empty());
 }

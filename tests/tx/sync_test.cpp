@@ -46,15 +46,15 @@ TEST_F(Sync, AReceiverChannelPutsTheTransmitterOnTheSamePlanAndIndex)
 {
     checkSync(b.rx());
     (void)b.writes();
-    b.click(b.rx(), kPlan540MHz);
-    EXPECT_TRUE(onPlan(b.tx(), kPlan540MHz));
+    b.click(b.rx(), panel_id::kPlan540MHz);
+    EXPECT_TRUE(onPlan(b.tx(), panel_id::kPlan540MHz));
     EXPECT_TRUE(b.writes().empty());
 
     b.choose(b.rx(), panel_id::kSynthFreqList, 8); // 61.56 GHz: code 1, band 5
     EXPECT_EQ(b.writes(), (Lines{rx("f0 1b"), "rx auto 1", tx("f0 1b"), "tx auto 1", tx("f0 1b"), "tx auto 1",
                                  rx("f0 1b"), "rx auto 1"}));
     EXPECT_EQ(shown(b.tx()), "61.56 GHz");
-    EXPECT_EQ(b.tx().control<Trackbar>(1046)->value(), 8);
+    EXPECT_EQ(b.tx().control<Trackbar>(tx_id::kSynthFreqTrackbar)->value(), 8);
     EXPECT_TRUE(RxCtrlDlg::s_rxSyncArmed);
     EXPECT_TRUE(TxCtrlDlg::s_txSyncArmed);
 }
@@ -63,17 +63,17 @@ TEST_F(Sync, ATransmitterChannelPutsTheReceiverOnTheSamePlanAndIndex)
 {
     checkSync(b.tx());
     (void)b.writes();
-    b.click(b.tx(), kPlanWiGig);
+    b.click(b.tx(), panel_id::kPlanWiGig);
     b.choose(b.tx(), panel_id::kSynthFreqList, 3); // 64.80 GHz: code 7, band 7
     EXPECT_EQ(b.writes(), (Lines{tx("f0 7f"), "tx auto 1", tx("f0 7f"), "tx auto 1", rx("f0 7f"), "rx auto 1",
                                  tx("f0 7f"), "tx auto 1", tx("f0 7f"), "tx auto 1"}));
-    EXPECT_TRUE(onPlan(b.rx(), kPlanWiGig));
+    EXPECT_TRUE(onPlan(b.rx(), panel_id::kPlanWiGig));
     EXPECT_EQ(shown(b.rx()), "64.80 GHz");
 }
 
 TEST_F(Sync, CheckingSyncChecksBothAndBringsTheOtherPanelHere)
 {
-    b.click(b.rx(), kPlan500MHz);
+    b.click(b.rx(), panel_id::kPlan500MHz);
     b.choose(b.rx(), panel_id::kSynthFreqList, 11); // 62.5 GHz: code 12, band 5
     (void)b.writes();
 
@@ -82,7 +82,7 @@ TEST_F(Sync, CheckingSyncChecksBothAndBringsTheOtherPanelHere)
     EXPECT_TRUE(syncChecked(b.tx()));
     EXPECT_EQ(b.writes(), (Lines{rx("f0 cb"), "rx auto 1", tx("f0 cb"), "tx auto 1", tx("f0 cb"), "tx auto 1",
                                  rx("f0 cb"), "rx auto 1"}));
-    EXPECT_TRUE(onPlan(b.tx(), kPlan500MHz));
+    EXPECT_TRUE(onPlan(b.tx(), panel_id::kPlan500MHz));
     EXPECT_EQ(shown(b.tx()), "62.5 GHz");
 
     b.click(b.tx(), panel_id::kSync); // unchecking changes nothing else
@@ -95,12 +95,12 @@ TEST_F(Sync, CheckingSyncChecksBothAndBringsTheOtherPanelHere)
 
 TEST_F(Sync, CheckingSyncOnTheTransmitterBringsTheReceiverToItsChannel)
 {
-    b.click(b.tx(), kPlan11aj);
+    b.click(b.tx(), panel_id::kPlan11aj);
     b.choose(b.tx(), panel_id::kSynthFreqList, 2);
     (void)b.writes();
     checkSync(b.tx());
     EXPECT_TRUE(syncChecked(b.rx()));
-    EXPECT_TRUE(onPlan(b.rx(), kPlan11aj));
+    EXPECT_TRUE(onPlan(b.rx(), panel_id::kPlan11aj));
     EXPECT_EQ(shown(b.rx()), "62.10 GHz");
     EXPECT_EQ(b.writes(), (Lines{tx("f0 2b"), "tx auto 1", tx("f0 2b"), "tx auto 1", rx("f0 2b"), "rx auto 1",
                                  tx("f0 2b"), "tx auto 1", tx("f0 2b"), "tx auto 1"}));
@@ -110,9 +110,9 @@ TEST_F(Sync, DraggingASynthFreqTrackbarMovesOnlyItsOwnPanel)
 {
     checkSync(b.rx());
     (void)b.writes();
-    b.release(b.rx(), 1073, 3); // 802.11aj "63.18 GHz": code 4, band 6
+    b.release(b.rx(), rx_id::kSynthFreqTrackbar, 3); // 802.11aj "63.18 GHz": code 4, band 6
     EXPECT_EQ(b.writes(), (Lines{rx("f0 4d"), "rx auto 1"}));
-    b.release(b.tx(), 1046, 0); // "59.94 GHz": code 16, band 3
+    b.release(b.tx(), tx_id::kSynthFreqTrackbar, 0); // "59.94 GHz": code 16, band 3
     EXPECT_EQ(b.writes(), (Lines{tx("f1 07"), "tx auto 1", tx("f1 07"), "tx auto 1"}));
     EXPECT_EQ(shown(b.rx()), "63.18 GHz");
 }
@@ -124,7 +124,7 @@ TEST_F(Sync, AReadBackPlanReachesTheOtherPanelWithoutASend)
     b.loadChip(eCT_RX, "00 00 00 03 9e 0f c7 90 e0 00 f0 c1 5f 80 75"); // code 12
     (void)b.writes();
     b.click(b.rx(), panel_id::kRefresh);
-    EXPECT_TRUE(onPlan(b.tx(), kPlan500MHz));
+    EXPECT_TRUE(onPlan(b.tx(), panel_id::kPlan500MHz));
     EXPECT_EQ(shown(b.tx()), "57.0 GHz");
     const Lines wire = b.writes();
     EXPECT_TRUE(
@@ -136,15 +136,15 @@ TEST_F(Sync, AReadBackPlanReachesTheOtherPanelWithoutASend)
 TEST_F(Sync, NormalOpConstantsLeaveTheOtherPanelWhereItIs)
 {
     checkSync(b.rx());
-    b.click(b.rx(), kPlan540MHz);
+    b.click(b.rx(), panel_id::kPlan540MHz);
     b.choose(b.rx(), panel_id::kSynthFreqList, 8);
-    ASSERT_TRUE(onPlan(b.tx(), kPlan540MHz));
+    ASSERT_TRUE(onPlan(b.tx(), panel_id::kPlan540MHz));
     (void)b.writes();
 
     b.prompter.script(PromptAnswer::Yes);
     b.click(b.rx(), panel_id::kNormalOpConstants);
-    EXPECT_TRUE(onPlan(b.rx(), kPlan11aj)); // the constants' code 0
-    EXPECT_TRUE(onPlan(b.tx(), kPlan540MHz));
+    EXPECT_TRUE(onPlan(b.rx(), panel_id::kPlan11aj)); // the constants' code 0
+    EXPECT_TRUE(onPlan(b.tx(), panel_id::kPlan540MHz));
     EXPECT_EQ(shown(b.tx()), "61.56 GHz");
     const Lines wire = b.writes();
     EXPECT_EQ(wire.size(), 2U);

@@ -3,8 +3,6 @@
 
 #include "link/protocol.h"
 
-#include <cstdint>
-
 namespace pelmora {
 
 // What the main window hands to the panels and the monitor window. Every
@@ -16,7 +14,6 @@ public:
     virtual void SerialNumberRcvd(const SerialNumberRecord&) {}
     // state: 0 unchecked, 1 checked
     virtual void SyncChanged(int) {}
-    virtual void ResetCountRcvd(std::uint16_t) {}
     virtual void DirtyRcvd(bool) {}
 };
 

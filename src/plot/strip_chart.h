@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "telemetry/plot_points.h"
+#include "plot/plot_points.h"
 
 #include <QColor>
 #include <QImage>

@@ -31,8 +31,6 @@ public:
 
     [[nodiscard]] const std::deque<TelemetrySample>& samples(ChipType chip) const;
     [[nodiscard]] const std::deque<LockChange>& lockChanges() const { return m_changes; }
-    // The newest sample's time; 0 before the first.
-    [[nodiscard]] std::int64_t newestUnixMs() const { return m_newestUnixMs; }
 
 private:
     [[nodiscard]] static std::size_t slot(ChipType chip) { return chip == eCT_RX ? 0 : 1; }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "telemetry/plot_points.h"
+#include "plot/plot_points.h"
 
 #include <gtest/gtest.h>
 

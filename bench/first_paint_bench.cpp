@@ -8,7 +8,7 @@
 #include "pelmora_windows.h"
 #include "qt_bench_main.h"
 
-#include "hid/clock.h"
+#include "base/clock.h"
 
 #include <QApplication>
 

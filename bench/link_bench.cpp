@@ -2,10 +2,10 @@
 // The host-side cost of the link: what one poll tick and one row write take
 // on the GUI thread apart from the controller's own time, which the virtual
 // clock skips. A tick must stay far below its 200 ms period.
+#include "base/clock.h"
+#include "base/sinks.h"
 #include "emu/virtual_backend.h"
-#include "hid/clock.h"
 #include "link/controller_session.h"
-#include "link/sinks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +40,7 @@ void PollTick(benchmark::State& state)
 {
     Bench bench;
     for (auto _ : state)
-        bench.session->OnTimer();
+        bench.session->onTimer();
 }
 BENCHMARK(PollTick);
 

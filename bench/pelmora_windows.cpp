@@ -27,12 +27,12 @@ PelmoraWindows::~PelmoraWindows() = default;
 
 void PelmoraWindows::start()
 {
-    m_dlg->OnInitDialog();
+    m_dlg->onInitDialog();
 }
 
 void PelmoraWindows::tick()
 {
-    m_dlg->OnTimer();
+    m_dlg->onTimer();
 }
 
 void PelmoraWindows::showLivePlot()

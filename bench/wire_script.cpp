@@ -8,10 +8,10 @@
 //   wire_script after.log    (the other)
 //   diff before.log after.log
 #include "app/pelmora_dlg.h"
+#include "base/clock.h"
+#include "base/sinks.h"
 #include "emu/virtual_backend.h"
 #include "files/output_file.h"
-#include "hid/clock.h"
-#include "link/sinks.h"
 #include "link/wire_log.h"
 #include "rx/rx_ctrl_dlg.h"
 #include "tx/tx_ctrl_dlg.h"
@@ -50,12 +50,12 @@ int main(int argc, char** argv)
     const auto ticks = [&](int count) {
         for (int i = 0; i < count; ++i) {
             const double start = clock.nowMs();
-            dlg.OnTimer();
+            dlg.onTimer();
             clock.sleepMs(start + 200 - clock.nowMs());
         }
     };
 
-    dlg.OnInitDialog(); // start-up
+    dlg.onInitDialog(); // start-up
     QApplication::processEvents();
     ticks(3);
     dlg.m_pRxCtrlDlg->control<QPushButton>(panel_id::kRefresh)->click(); // a Refresh

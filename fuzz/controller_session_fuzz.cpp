@@ -3,11 +3,11 @@
 // any length and content, read errors, time-outs and failed writes, with
 // commands arriving from inside message boxes. After every command no link is
 // left busy, and whatever reaches a board's listener came from a valid reply.
+#include "base/clock.h"
+#include "base/sinks.h"
 #include "fuzz_input.h"
-#include "hid/clock.h"
 #include "link/board_listener.h"
 #include "link/controller_session.h"
-#include "link/sinks.h"
 
 #include <algorithm>
 #include <array>
@@ -221,7 +221,7 @@ public:
             m_session.setAutoSynthBand(chip, m_input.byte());
             break;
         case 10:
-            m_session.OnTimer();
+            m_session.onTimer();
             break;
         default:
             m_session.PollController(chip);

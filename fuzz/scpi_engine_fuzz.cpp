@@ -3,11 +3,11 @@
 // on virtual boards whose links are sometimes busy, with lock checks that are
 // answered late or never and clients that vanish mid-command. Every answer is
 // one line of printable ASCII, and no link is left busy.
+#include "base/clock.h"
+#include "base/sinks.h"
 #include "emu/virtual_backend.h"
 #include "fuzz_input.h"
-#include "hid/clock.h"
 #include "link/controller_session.h"
-#include "link/sinks.h"
 #include "remote/remote_connection.h"
 #include "remote/session_kit.h"
 

@@ -9,10 +9,6 @@ namespace pelmora {
 
 namespace {
 
-constexpr int kVersionLine = 1291;
-constexpr int kRxSerialLine = 1101;
-constexpr int kTxSerialLine = 1102;
-
 DialogTemplate aboutTemplate()
 {
     using K = ControlKind;
@@ -25,11 +21,11 @@ DialogTemplate aboutTemplate()
             true,
             {
                 {128, K::Icon, QString::fromLatin1(res::kApplicationIcon), 11, 17, 21, 20},
-                {kVersionLine, K::StaticText, "", 40, 10, 119, 8},
+                {CAboutDlg::kVersionLine, K::StaticText, "", 40, 10, 119, 8},
                 {-1, K::StaticText, "60 GHz radio development kit", 40, 25, 119, 8},
                 {TemplateDialog::kCommandOk, K::DefaultPushButton, "OK", 178, 7, 50, 16},
-                {kRxSerialLine, K::StaticText, "", 42, 41, 161, 11, {}, 0, "Rx serial number"},
-                {kTxSerialLine, K::StaticText, "", 42, 56, 161, 11, {}, 0, "Tx serial number"},
+                {CAboutDlg::kRxSerialLine, K::StaticText, "", 42, 41, 161, 11, {}, 0, "Rx serial number"},
+                {CAboutDlg::kTxSerialLine, K::StaticText, "", 42, 56, 161, 11, {}, 0, "Tx serial number"},
             },
             "about"};
 }

@@ -20,6 +20,10 @@ class CAboutDlg : public TemplateDialog {
     Q_OBJECT
 
 public:
+    static constexpr int kVersionLine = 1291;
+    static constexpr int kRxSerialLine = 1101;
+    static constexpr int kTxSerialLine = 1102;
+
     CAboutDlg(const QString& versionLine, const QString& rxSerial, const QString& txSerial, QWidget* parent);
 };
 

@@ -2,7 +2,7 @@
 #include "app/app_remote_kit.h"
 
 #include "app/telemetry_hub.h"
-#include "hid/clock.h"
+#include "base/clock.h"
 #include "link/controller_session.h"
 #include "panel/board_panel.h"
 #include "panel/panel_host.h"

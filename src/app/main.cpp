@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "hid/clock.h"
+#include "base/clock.h"
 #include "pelmora_app.h"
 #include "remote/access_policy.h"
 #include "session/session_options.h"
@@ -56,7 +56,7 @@ int refuseBeforeStart(int argc, char** argv, const std::string& reason)
 }
 
 // What --remote, --allow and --max-clients ask for; nothing without --remote.
-pelmora::emu::Result<pelmora::remote::RemotePortSettings>
+pelmora::Result<pelmora::remote::RemotePortSettings>
 remotePortSettings(bool serve, const std::string& address, const std::vector<std::string>& allowed,
                    std::size_t maxClients)
 {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "panel_route.h"
 
-#include "hid/clock.h"
+#include "base/clock.h"
 #include "panel/board_panel.h"
 
 namespace pelmora {
@@ -15,7 +15,7 @@ void PanelRoute::checkRecordAge()
 {
     if (m_quiet || m_clock.nowMs() - m_lastRecordMs < kRecordsOldAfterMs)
         return;
-    m_panel.ADValuesOld();
+    m_panel.analogValuesOld();
     setQuiet(true);
 }
 
@@ -70,7 +70,7 @@ void PanelRoute::ADValuesRcvd(const ADRecord& record)
 void PanelRoute::ConnectionLost()
 {
     m_panel.boardLost();
-    m_panel.ADValuesOld();
+    m_panel.analogValuesOld();
     setQuiet(true);
 }
 

@@ -3,7 +3,7 @@
 
 #include "about_dlg.h"
 #include "app_remote_kit.h"
-#include "hid/clock.h"
+#include "base/clock.h"
 #include "kit_profile_menu.h"
 #include "panel/monitor_dlg.h"
 #include "panel/panel_menu.h"
@@ -141,10 +141,10 @@ CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
     // timed from when its last tick began, so it keeps its period.
     m_pollTimer.setSingleShot(true);
     m_pollTimer.setTimerType(Qt::PreciseTimer); // 200 ms, not up to 5 % more
-    connect(&m_pollTimer, &QTimer::timeout, this, &CPelmoraDlg::OnTimer);
+    connect(&m_pollTimer, &QTimer::timeout, this, &CPelmoraDlg::onTimer);
     m_lookTimer.setSingleShot(true);
     m_lookTimer.setInterval(env.lookPeriodMs);
-    connect(&m_lookTimer, &QTimer::timeout, this, &CPelmoraDlg::LookForBoards);
+    connect(&m_lookTimer, &QTimer::timeout, this, &CPelmoraDlg::lookForBoards);
 }
 
 CPelmoraDlg::~CPelmoraDlg()
@@ -208,7 +208,7 @@ void CPelmoraDlg::showMonitor()
     m_pMonitorDlg->activateWindow();
 }
 
-void CPelmoraDlg::OnInitDialog()
+void CPelmoraDlg::onInitDialog()
 {
     InitSession();
     // The window's full height decides where the panels go, with room for the
@@ -364,16 +364,16 @@ void CPelmoraDlg::showRemoteStatus()
 
 int CPelmoraDlg::exec()
 {
-    OnInitDialog();
+    onInitDialog();
     return TemplateDialog::exec();
 }
 
-void CPelmoraDlg::OnTimer()
+void CPelmoraDlg::onTimer()
 {
     m_pollTimer.stop(); // a tick called by hand runs alone too
     const double startMs = m_env.clock.nowMs();
     if (m_refreshesWaiting == 0) {
-        m_session.OnTimer();
+        m_session.onTimer();
         if (m_session.present(eCT_RX))
             m_rxRoute->checkRecordAge();
         if (m_session.present(eCT_TX))
@@ -394,10 +394,10 @@ int CPelmoraDlg::msToNextTick() const
     return m_pollTimer.isActive() ? msUntil(m_env.clock.nowMs(), m_nextTickMs) : -1;
 }
 
-void CPelmoraDlg::LookForBoards()
+void CPelmoraDlg::lookForBoards()
 {
     m_lookTimer.stop();
-    for (const ChipType chip : m_session.FindMissingControllers()) {
+    for (const ChipType chip : m_session.findMissingControllers()) {
         setBoardNews(chip, QStringLiteral("%1 Controller Attached").arg(chip == eCT_RX ? "Rx" : "Tx"));
         startBoard(chip);
         panel(chip)->postCommand(panel_id::kRefreshCommand);
@@ -463,7 +463,7 @@ void CPelmoraDlg::onCommand(int id)
     case kLaunchTx: {
         const ChipType chip = id == kLaunchRx ? eCT_RX : eCT_TX;
         if (!m_session.present(chip))
-            LookForBoards(); // a board just plugged in need not wait for the next look
+            lookForBoards(); // a board just plugged in need not wait for the next look
         if (m_session.present(chip)) {
             BoardPanel* board = panel(chip);
             board->showNormal();

@@ -107,15 +107,15 @@ public:
 
     // Detects the controllers, creates the panels, reads the boards'
     // identities and starts the poll. Runs once, before the window shows.
-    void OnInitDialog();
+    void onInitDialog();
     int exec() override;
 
     // One poll tick. The next is due a period after this one began, as a
     // window timer fires; after a tick that ran longer, it comes at once.
-    void OnTimer();
+    void onTimer();
     // One look for the boards that are missing; each one found is started as
     // at start-up. Runs every 2 s while a board is missing.
-    void LookForBoards();
+    void lookForBoards();
 
     // Shows the monitor window, which then follows the receiver's records.
     // Offered with --engineering only.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/remote_port.h"
 
-#include "link/sinks.h"
+#include "base/sinks.h"
 #include "remote/remote_connection.h"
 
 #include <QHostAddress>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/status_messages_dlg.h"
-#include "link/sinks.h"
+#include "base/sinks.h"
 #include "telemetry/wall_time.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "analog_readout.h"
 
-#include "link/text_format.h"
+#include "base/text_format.h"
 
 #include <cstdlib>
 

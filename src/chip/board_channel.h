@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/protocol.h"
 #include "chip/channel_plans.h"
-#include "link/protocol.h"
 
 #include <optional>
 #include <span>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "chip/board_profile.h"
 
+#include "base/text_format.h"
 #include "chip/chip_fields.h"
-#include "link/text_format.h"
 
 #include "files/atomic_write.h"
 #include "files/bounded_read.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/protocol.h"
 #include "bit_fields.h"
-#include "link/protocol.h"
 #include "value_tables.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/protocol.h"
 #include "chip/board_profile.h"
 #include "chip/register_image.h"
-#include "link/protocol.h"
 
 #include <cstdint>
 #include <optional>

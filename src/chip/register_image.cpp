@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "chip/register_image.h"
 
-#include "link/text_format.h"
+#include "base/text_format.h"
 
 #include <cassert>
 #include <numeric>

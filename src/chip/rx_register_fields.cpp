@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "rx_register_fields.h"
 
-#include "link/sinks.h"
-#include "link/text_format.h"
+#include "base/sinks.h"
+#include "base/text_format.h"
 
 namespace pelmora {
 namespace {
@@ -81,6 +81,7 @@ void MapRegsToRows(const RxRegisterFields& fields, SendImage& rows, TraceSink& t
     rows = packFields(rxFieldTable(), fields);
     if (!traces.listening())
         return;
+    // Kept text: trace readers know these lines (docs/architecture.md, "Kept names").
     traces.trace("\nRxCtrlDlg::MapRegsToRows\n");
     for (std::size_t row = 0; row < rows.size(); ++row)
         traces.trace(strprintf("Rx Row %2d:= %02x\n", static_cast<int>(row), rows[row]));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/protocol.h"
 #include "field_table.h"
-#include "link/protocol.h"
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "board_commands.h"
 
+#include "base/sinks.h"
+#include "base/text_format.h"
 #include "board_output.h"
 #include "board_results.h"
 #include "catalogs.h"
@@ -11,8 +13,6 @@
 #include "link/controller_session.h"
 #include "link/discovery_report.h"
 #include "link/records.h"
-#include "link/sinks.h"
-#include "link/text_format.h"
 #include "profile_commands.h"
 #include "serve_command.h"
 #include "server_commands.h"

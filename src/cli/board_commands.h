@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/protocol.h"
 #include "chip/board_profile.h"
 #include "chip/register_diff.h"
 #include "chip/register_image.h"
 #include "field_args.h"
-#include "link/protocol.h"
 #include "remote/access_policy.h"
 
 #include <nlohmann/json.hpp>

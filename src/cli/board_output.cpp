@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "board_output.h"
 
+#include "base/text_format.h"
 #include "chip/analog_readout.h"
 #include "link/code_page.h"
-#include "link/text_format.h"
 
 namespace pelmora::cli {
 

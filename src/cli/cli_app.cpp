@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "cli_app.h"
 
+#include "base/result.h"
+#include "base/sinks.h"
+#include "base/text_format.h"
 #include "board_commands.h"
 #include "commit_boards.h"
-#include "emu/result.h"
 #include "field_args.h"
 #include "link/controller_session.h"
 #include "link/discovery_report.h"
-#include "link/sinks.h"
-#include "link/text_format.h"
 #include "name_match.h"
 #include "output_check.h"
 #include "profile_commands.h"
@@ -160,8 +160,7 @@ CLI::App* addCommand(CLI::App& app, const Command& command, CommandLine& line)
 
 // Checks what the parser could not: the bytes of a write, and commands that
 // only make sense on virtual boards.
-emu::Result<CommandArgs> checkArgs(const Command& command, const CommandLine& line,
-                                   const SessionOptions& options)
+Result<CommandArgs> checkArgs(const Command& command, const CommandLine& line, const SessionOptions& options)
 {
     if (command.needsSimulation && !options.simulate)
         return {std::nullopt,
@@ -381,7 +380,7 @@ int runCommand(const Command& command, const CommandArgs& args, SessionResources
     // What discovery shows is a warning: the status is the command's own.
     messages.setWarning(true);
     if (command.survey)
-        session.SurveyControllers();
+        session.surveyControllers();
     else
         session.DetectControllers();
     messages.setWarning(false);

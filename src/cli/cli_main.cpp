@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "base/clock.h"
 #include "cli_app.h"
-#include "hid/clock.h"
 #include "output_check.h"
 
 #include <iostream>

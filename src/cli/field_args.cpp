@@ -68,7 +68,7 @@ std::vector<std::string_view> nearestFrequencies(int megahertz)
 }
 
 // The channel a plan's list holds at a frequency, the first plan in radio order.
-emu::Result<ChannelChoice> channelAt(const std::string& word)
+Result<ChannelChoice> channelAt(const std::string& word)
 {
     if (planIdOfWord(word))
         return {std::nullopt, "'" + word +
@@ -122,7 +122,7 @@ const std::vector<NamedField>& boardFields(ChipType chip)
     return chipFields(chip);
 }
 
-emu::Result<std::vector<FieldAssignment>> parseAssignments(ChipType chip, std::span<const std::string> words)
+Result<std::vector<FieldAssignment>> parseAssignments(ChipType chip, std::span<const std::string> words)
 {
     const std::vector<NamedField>& fields = boardFields(chip);
     std::vector<std::string_view> names{kAutoBandField};
@@ -175,7 +175,7 @@ SendImage encodeFields(ChipType chip, std::span<const std::uint16_t> values)
     return rows;
 }
 
-emu::Result<ChannelChoice> parseChannel(std::span<const std::string> words)
+Result<ChannelChoice> parseChannel(std::span<const std::string> words)
 {
     if (words.size() == 1)
         return channelAt(words[0]);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/protocol.h"
+#include "base/result.h"
 #include "chip/channel_plans.h"
 #include "chip/field_table.h"
-#include "emu/result.h"
-#include "link/protocol.h"
 
 #include <cstdint>
 #include <span>
@@ -29,8 +29,8 @@ inline constexpr std::string_view kAutoBandField = "autoBand";
 // FIELD=VALUE words, each field known to the board and each value (decimal,
 // or hex after 0x) small enough for its field. A name that differs from one
 // field's only by case is that field.
-[[nodiscard]] emu::Result<std::vector<FieldAssignment>> parseAssignments(ChipType chip,
-                                                                         std::span<const std::string> words);
+[[nodiscard]] Result<std::vector<FieldAssignment>> parseAssignments(ChipType chip,
+                                                                    std::span<const std::string> words);
 
 // Every field's value in rows 0 .. 14.
 [[nodiscard]] std::vector<std::uint16_t> decodeFields(ChipType chip, std::span<const std::uint8_t> rows);
@@ -43,6 +43,6 @@ struct ChannelChoice {
     PlanId planId = PlanId::WiGig;
     int index = 0;
 };
-[[nodiscard]] emu::Result<ChannelChoice> parseChannel(std::span<const std::string> words);
+[[nodiscard]] Result<ChannelChoice> parseChannel(std::span<const std::string> words);
 
 } // namespace pelmora::cli

@@ -57,7 +57,7 @@ std::string RemoteClient::send(std::string_view bytes, std::chrono::milliseconds
     return error ? why(error) : std::string{};
 }
 
-emu::Result<std::string> RemoteClient::readLine(std::chrono::milliseconds deadline)
+Result<std::string> RemoteClient::readLine(std::chrono::milliseconds deadline)
 {
     const auto end = std::chrono::steady_clock::now() + deadline;
     std::size_t newline = 0;

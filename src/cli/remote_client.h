@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "emu/result.h"
+#include "base/result.h"
 #include "remote/access_policy.h"
 
 #include <asio/io_context.hpp>
@@ -26,7 +26,7 @@ public:
     [[nodiscard]] std::string send(std::string_view bytes, std::chrono::milliseconds deadline);
     // The next line without its line end; nothing, and why, when none came
     // within the deadline or the server closed the connection.
-    [[nodiscard]] emu::Result<std::string> readLine(std::chrono::milliseconds deadline);
+    [[nodiscard]] Result<std::string> readLine(std::chrono::milliseconds deadline);
 
 private:
     using Done = std::function<void(std::error_code)>;

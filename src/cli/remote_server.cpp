@@ -12,7 +12,7 @@ RemoteServer::RemoteServer(asio::io_context& io, remote::RemoteKit& kit, remote:
 {
 }
 
-emu::Result<remote::ListenAddress> RemoteServer::listen(const remote::ListenAddress& address)
+Result<remote::ListenAddress> RemoteServer::listen(const remote::ListenAddress& address)
 {
     std::error_code error;
     const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(address.host, error), address.port);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "emu/result.h"
+#include "base/result.h"
 #include "remote/access_policy.h"
 #include "served_client.h"
 
@@ -30,7 +30,7 @@ public:
 
     // Binds the address and accepts clients from then on: the address bound
     // (with the port the system chose for port 0), or why not.
-    [[nodiscard]] emu::Result<remote::ListenAddress> listen(const remote::ListenAddress& address);
+    [[nodiscard]] Result<remote::ListenAddress> listen(const remote::ListenAddress& address);
 
 private:
     void accept();

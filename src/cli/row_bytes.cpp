@@ -8,7 +8,7 @@
 
 namespace pelmora::cli {
 
-emu::Result<std::vector<std::uint8_t>> parseHexBytes(std::span<const std::string> args)
+Result<std::vector<std::uint8_t>> parseHexBytes(std::span<const std::string> args)
 {
     std::vector<std::uint8_t> bytes;
     for (const auto& arg : args) {
@@ -26,7 +26,7 @@ emu::Result<std::vector<std::uint8_t>> parseHexBytes(std::span<const std::string
     return {bytes, {}};
 }
 
-emu::Result<SendImage> parseRowBytes(std::span<const std::string> args)
+Result<SendImage> parseRowBytes(std::span<const std::string> args)
 {
     const auto parsed = parseHexBytes(args);
     if (!parsed.value)

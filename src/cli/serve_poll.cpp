@@ -22,7 +22,7 @@ void ServePoll::poll()
     m_pollTimer.async_wait([this](std::error_code error) {
         if (error)
             return;
-        m_session.OnTimer();
+        m_session.onTimer();
         poll();
     });
 }
@@ -33,7 +33,7 @@ void ServePoll::look()
     m_lookTimer.async_wait([this](std::error_code error) {
         if (error)
             return;
-        for (const ChipType chip : m_session.FindMissingControllers())
+        for (const ChipType chip : m_session.findMissingControllers())
             m_attached(chip);
         look();
     });

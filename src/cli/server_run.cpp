@@ -37,7 +37,7 @@ std::optional<std::vector<std::string>> askServer(ServerRun& run, const std::str
     if (std::string error = run.client.send(commands + ";:SYSTem:ERRor:ALL?\n", kAnswerDeadline);
         !error.empty())
         return failed(error);
-    const emu::Result<std::string> line = run.client.readLine(kAnswerDeadline);
+    const Result<std::string> line = run.client.readLine(kAnswerDeadline);
     if (!line.value)
         return failed(line.error);
     // The queries' answers, then the error list; a query that failed gives no answer.

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "watch_command.h"
 
+#include "base/clock.h"
+#include "base/sinks.h"
 #include "board_results.h"
-#include "hid/clock.h"
-#include "link/sinks.h"
 #include "session/session_resources.h"
 #include "session/stream_sinks.h"
 #include "telemetry/telemetry_log.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/clock.h"
 #include "emu/fault.h"
 #include "emu/state_directory.h"
 #include "emu/virtual_board.h"
-#include "hid/clock.h"
 #include "hid/hid_backend.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/result.h"
 #include "emu/board_kind.h"
 #include "emu/fault.h"
-#include "emu/result.h"
 
 #include <span>
 #include <string_view>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "emu/result.h"
+#include "base/result.h"
 #include "emu/virtual_board.h"
 #include "hid/owner_line.h"
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/clock.h"
+#include "base/result.h"
 #include "emu/board_kind.h"
 #include "emu/fault.h"
-#include "emu/result.h"
 #include "emu/virtual_board.h"
 #include "emu/wire.h"
-#include "hid/clock.h"
 #include "hid/hid_backend.h"
 #include "hid/owner_line.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "code_page.h"
 
-#include "text_format.h"
+#include "base/text_format.h"
 
 #include <array>
 #include <cstdint>

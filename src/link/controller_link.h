@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/protocol.h"
 #include "hid/hid_backend.h"
-#include "protocol.h"
 #include "wire_log.h"
 
 #include <memory>

@@ -3,10 +3,10 @@
 // and the poll. Discovery is in controller_session_discovery.cpp.
 #include "controller_session.h"
 
-#include "hid/clock.h"
+#include "base/clock.h"
+#include "base/sinks.h"
+#include "base/text_format.h"
 #include "records.h"
-#include "sinks.h"
-#include "text_format.h"
 #include "transport.h"
 
 #include <algorithm>
@@ -268,7 +268,7 @@ bool ControllerSession::setAutoSynthBand(ChipType chip, std::uint8_t value)
 
 // ---- poll ------------------------------------------------------------------
 
-void ControllerSession::OnTimer()
+void ControllerSession::onTimer()
 {
     if (m_rxLink.busy || m_txLink.busy)
         return;

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/protocol.h"
 #include "board_listener.h"
 #include "controller_link.h"
 #include "discovery_report.h"
 #include "link_context.h"
-#include "protocol.h"
 
 #include <cstdint>
 #include <optional>
@@ -33,12 +33,12 @@ public:
     void DetectControllers();
     // The same, but every interface is examined and every controller asked
     // its serial number and firmware version: what `list` shows.
-    void SurveyControllers();
+    void surveyControllers();
     // Looks again for the boards that are not present, among the interfaces
     // that appeared since they were last examined (a lost board's own among
     // them). Writes nothing to an attached controller, and does nothing
     // while either link is busy. The boards it attached.
-    [[nodiscard]] std::vector<ChipType> FindMissingControllers();
+    [[nodiscard]] std::vector<ChipType> findMissingControllers();
     void setChoice(ControllerChoice choice) { m_choice = std::move(choice); }
     [[nodiscard]] const ControllerChoice& choice() const { return m_choice; }
     [[nodiscard]] const DiscoveryReport& discoveryReport() const { return m_report; }
@@ -74,7 +74,7 @@ public:
     bool setAutoSynthBand(ChipType chip, std::uint8_t value);
 
     // The 200 ms tick: reads each present board's analog record.
-    void OnTimer();
+    void onTimer();
     void PollController(ChipType chip);
 
 private:

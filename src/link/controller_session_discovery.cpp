@@ -3,9 +3,9 @@
 // the session's links.
 #include "controller_session.h"
 
+#include "base/sinks.h"
+#include "base/text_format.h"
 #include "owner_locks.h"
-#include "sinks.h"
-#include "text_format.h"
 #include "transport.h"
 
 #include <algorithm>
@@ -35,7 +35,7 @@ void ControllerSession::DetectControllers()
     discover(false);
 }
 
-void ControllerSession::SurveyControllers()
+void ControllerSession::surveyControllers()
 {
     discover(true);
 }
@@ -51,7 +51,7 @@ void ControllerSession::discover(bool survey)
     examineNewInterfaces(survey);
 }
 
-std::vector<ChipType> ControllerSession::FindMissingControllers()
+std::vector<ChipType> ControllerSession::findMissingControllers()
 {
     if (m_rxLink.busy || m_txLink.busy)
         return {};
@@ -188,7 +188,7 @@ void ControllerSession::examine(DiscoveredInterface& found, std::unique_ptr<HidD
     const std::string& chosen = found.boardType == kBoardTypeReceiver ? m_choice.rxSerial : m_choice.txSerial;
     Report reply{};
     const auto ask = [&](std::uint8_t code) {
-        return QueryNewController(m_ctx, writeHandle, readHandle.get(), device, caps, code, reply);
+        return queryNewController(m_ctx, writeHandle, readHandle.get(), device, caps, code, reply);
     };
     // Serial numbers are asked only where they choose a board, or for a list.
     if ((survey || (!chosen.empty() && !linkFor(chipOf(found.boardType)).present)) && ask(kCmdSerialNumber)) {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "discovery_report.h"
 
+#include "base/text_format.h"
 #include "code_page.h"
 #include "records.h"
-#include "text_format.h"
 
 #include <algorithm>
 #include <cerrno>

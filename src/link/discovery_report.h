@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/protocol.h"
 #include "hid/hid_backend.h"
 #include "hid/owner_line.h"
-#include "protocol.h"
 
 #include <cstddef>
 #include <cstdint>

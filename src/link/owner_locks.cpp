@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "owner_locks.h"
 
+#include "base/text_format.h"
 #include "lock_directory.h"
-#include "text_format.h"
 
 #include <cerrno>
 #include <cstdint>

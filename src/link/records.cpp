@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "records.h"
 
-#include "text_format.h"
+#include "base/text_format.h"
 
 #include <algorithm>
 

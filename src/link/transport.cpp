@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "transport.h"
 
-#include "sinks.h"
-#include "text_format.h"
+#include "base/sinks.h"
+#include "base/text_format.h"
 #include "wire_log.h"
 
 #include <algorithm>
@@ -67,7 +67,7 @@ int ReadReport(LinkContext& ctx, HidDevice* readHandle, const std::string& devic
     return kReadError;
 }
 
-bool QueryNewController(LinkContext& ctx, std::unique_ptr<HidDevice>& writeHandle, HidDevice* readHandle,
+bool queryNewController(LinkContext& ctx, std::unique_ptr<HidDevice>& writeHandle, HidDevice* readHandle,
                         const std::string& device, const HidCapabilities& caps, std::uint8_t code,
                         Report& reply)
 {
@@ -88,7 +88,7 @@ int ReadBoardType(LinkContext& ctx, std::unique_ptr<HidDevice>& writeHandle, Hid
     constexpr int kFailed = 4;
     boardType = -1;
     Report reply{};
-    if (!QueryNewController(ctx, writeHandle, readHandle, device, caps, kCmdBoardType, reply))
+    if (!queryNewController(ctx, writeHandle, readHandle, device, caps, kCmdBoardType, reply))
         return kFailed;
     boardType = reply[kReplyData];
     return 0;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/protocol.h"
 #include "hid/hid_backend.h"
 #include "link_context.h"
-#include "protocol.h"
 
 #include <cstddef>
 #include <memory>
@@ -28,7 +28,7 @@ enum ReadResultCode : int { kReadOk = 0, kReadError = 1, kReadTimeout = 3 };
 
 // One query on a controller that has no link yet (discovery): writes the
 // request, reads the reply. True with a valid one.
-[[nodiscard]] bool QueryNewController(LinkContext& ctx, std::unique_ptr<HidDevice>& writeHandle,
+[[nodiscard]] bool queryNewController(LinkContext& ctx, std::unique_ptr<HidDevice>& writeHandle,
                                       HidDevice* readHandle, const std::string& device,
                                       const HidCapabilities& caps, std::uint8_t code, Report& reply);
 

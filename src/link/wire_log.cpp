@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "wire_log.h"
 
-#include "hid/clock.h"
-#include "text_format.h"
+#include "base/clock.h"
+#include "base/text_format.h"
 
 namespace pelmora {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "board_panel.h"
 
+#include "base/sinks.h"
+#include "base/text_format.h"
 #include "chip/board_channel.h"
 #include "link/discovery_report.h"
 #include "link/records.h"
-#include "link/sinks.h"
-#include "link/text_format.h"
 #include "regedit/register_editor.h"
 #include "regedit/run_register_editor.h"
 #include "ui/prompter.h"
@@ -61,7 +61,7 @@ void BoardPanel::ChipRowsRcvd(const RowImage& rows)
         m_pMainDlg->channelShown(m_chip);
         return;
     }
-    if (m_bReadingBack)
+    if (m_readingBack)
         return;
     MapRowsToRegs(m_receivedImage);
     ShowFields();
@@ -98,7 +98,7 @@ void BoardPanel::ADValuesRcvd(const ADRecord& record)
     m_status.update(record);
 }
 
-void BoardPanel::ADValuesOld()
+void BoardPanel::analogValuesOld()
 {
     m_status.showOld();
 }
@@ -164,13 +164,13 @@ void BoardPanel::ShowFields(OtherPanel other)
 // send stale rows, and a band flag of 0 that no reply ever said.
 void BoardPanel::readBack()
 {
-    if (m_bBoardLost)
+    if (m_boardLost)
         return;
-    m_bReadingBack = true;
+    m_readingBack = true;
     const bool rowsRead = m_pMainDlg->ReadRows(m_chip);
     const bool dirtyRead = m_pMainDlg->ReadDirty(m_chip);
     const std::optional<std::uint16_t> autoBand = m_pMainDlg->getAutoSynthBand(m_chip);
-    m_bReadingBack = false;
+    m_readingBack = false;
     if (!rowsRead || !dirtyRead || !autoBand) {
         m_pMainDlg->channelShown(m_chip); // the rows, if they came, are what the chip holds
         return;
@@ -178,12 +178,12 @@ void BoardPanel::readBack()
     MapRowsToRegs(m_receivedImage);
     ShowFields();
     setRadioChecked(panel_id::kOverride, *autoBand == 0);
-    OnOverride();
+    onOverride();
 }
 
 void BoardPanel::boardLost()
 {
-    m_bBoardLost = true;
+    m_boardLost = true;
     m_chipRows.reset();
     m_pMainDlg->channelShown(m_chip);
     // Innermost first, so each window's own loop ends before its opener's.
@@ -255,18 +255,18 @@ void BoardPanel::onCommand(int id)
         resetToNormalOpConstants();
         return;
     case panel_id::kOverride:
-        OnOverride();
+        onOverride();
         return;
     case panel_id::kSync:
-        OnSync();
+        onSync();
         return;
     default:
         break;
     }
     if (const std::optional<PlanId> plan = planOfRadio(id)) {
-        OnPlanRadio(*plan);
+        onPlanRadio(*plan);
     } else if (id == m_traits.ids.normalRadio) {
-        OnNormal();
+        onNormal();
     } else if (id == m_traits.ids.statistics) {
         (void)m_pMainDlg->getResetCount(m_chip); // the count is not shown
     } else if (const RadioPair* pair = radiosWith(id)) {
@@ -282,7 +282,7 @@ void BoardPanel::onCommand(int id)
 void BoardPanel::onListActivated(int id, int)
 {
     if (id == panel_id::kSynthFreqList) {
-        OnSynthFreqListChanged();
+        onSynthFreqListChanged();
     } else if (id == m_traits.ids.synthBandList) {
         m_synthBandGroup.SelectIndex(control<QComboBox>(id)->currentIndex());
         commitSynthBand();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/protocol.h"
 #include "chip/board_profile.h"
-#include "link/protocol.h"
 #include "panel/panel_host.h"
 #include "panel/panel_ids.h"
 #include "panel/panel_settings.h"
@@ -61,7 +61,7 @@ public:
     void ADValuesRcvd(const ADRecord& record) override;
     // No valid analog record has come for a while: the readouts are greyed
     // with the time of the last one until the next record.
-    void ADValuesOld();
+    void analogValuesOld();
     // When the last analog record came; null before the first.
     [[nodiscard]] QTime lastRecordAt() const { return m_status.lastRecordAt(); }
     void SerialNumberRcvd(const SerialNumberRecord& record) override;
@@ -76,7 +76,7 @@ public:
     // What the other panel calls while "Sync" is on.
     void SelectPlan(PlanId planId);
     void selectSynthFreqEntry(int index);
-    void OnSynthFreqListChanged();
+    void onSynthFreqListChanged();
 
     // The panel's settings as a profile keeps them: the rows it last sent,
     // its band flag and the board's serial number.
@@ -100,7 +100,7 @@ public:
     // closes without the read-back or the writes its closing would bring,
     // the panel hides, and it reads nothing back until boardAttached().
     void boardLost();
-    void boardAttached() { m_bBoardLost = false; }
+    void boardAttached() { m_boardLost = false; }
 
 protected:
     // The panel's start-up, once its field block holds the normal-operation
@@ -162,10 +162,10 @@ private:
     void DetectPlan(OtherPanel other);
     void showSynthBand();
     void showAutoBand(bool automatic);
-    void OnOverride();
-    void OnNormal();
-    void OnPlanRadio(PlanId planId);
-    void OnSync();
+    void onOverride();
+    void onNormal();
+    void onPlanRadio(PlanId planId);
+    void onSync();
 
     ChipType m_chip;
     const BoardPanelTraits& m_traits;
@@ -173,8 +173,8 @@ private:
     TraceSink& m_traces;
     RowImage m_receivedImage{};
     std::optional<SendImage> m_chipRows;
-    bool m_bReadingBack = false;
-    bool m_bBoardLost = false;
+    bool m_readingBack = false;
+    bool m_boardLost = false;
     std::string m_serial;
     std::vector<PanelSetting> m_settings;
     SynthFields m_synth{};

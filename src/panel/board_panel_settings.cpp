@@ -29,7 +29,7 @@ void BoardPanel::bindSetting(const PanelSetting& setting)
 {
     std::visit(Overloaded{
                    [&](const ListSetting& s) {
-                       s.group->Bind(this, control<Trackbar>(s.trackbar), control<QComboBox>(s.list),
+                       s.group->bind(this, control<Trackbar>(s.trackbar), control<QComboBox>(s.list),
                                      labelsOf(s.table), s.inverted, s.tickSpacing);
                    },
                    [&](const RadioPair& pair) {

@@ -39,7 +39,7 @@ void BoardPanel::bindSynth()
     freqTrackbar->setRange(0, 3);
     if (m_traits.synthFreqTicks > 0)
         freqTrackbar->setTickSpacing(m_traits.synthFreqTicks);
-    m_synthFreqGroup.Attach(this, freqTrackbar, control<QComboBox>(panel_id::kSynthFreqList), false);
+    m_synthFreqGroup.attach(this, freqTrackbar, control<QComboBox>(panel_id::kSynthFreqList), false);
     SelectPlan(PlanId::WiGig);
     *m_synth.autoBand = 1;
 
@@ -51,7 +51,7 @@ void BoardPanel::bindSynth()
     fillList(*bandList, bands);
     auto* bandTrackbar = control<Trackbar>(ids.synthBandTrackbar);
     bandTrackbar->setRange(0, static_cast<int>(kSynthBandTable.size()) - 1);
-    m_synthBandGroup.Attach(this, bandTrackbar, bandList, false);
+    m_synthBandGroup.attach(this, bandTrackbar, bandList, false);
     showAutoBand(true);
 }
 
@@ -66,7 +66,7 @@ PlanId BoardPanel::checkedPlan() const
 const ChannelPlan& BoardPanel::PlanTable()
 {
     const ChannelPlan& plan = planTable(checkedPlan());
-    m_synthFreqGroup.SetMaxPos(static_cast<int>(plan.channels.size()) - 1);
+    m_synthFreqGroup.setMaxPos(static_cast<int>(plan.channels.size()) - 1);
     control<Trackbar>(m_traits.ids.synthFreqTrackbar)->update();
     return plan;
 }
@@ -82,7 +82,7 @@ void BoardPanel::SelectPlan(PlanId planId)
         labels << QString::fromLatin1(channel.label);
     auto* list = control<QComboBox>(panel_id::kSynthFreqList);
     fillList(*list, labels);
-    m_synthFreqGroup.SetMaxPos(static_cast<int>(plan.channels.size()) - 1);
+    m_synthFreqGroup.setMaxPos(static_cast<int>(plan.channels.size()) - 1);
     list->setCurrentIndex(0);
     control<Trackbar>(m_traits.ids.synthFreqTrackbar)->update();
 }
@@ -124,7 +124,7 @@ void BoardPanel::commitSynthBand()
 
 // With "Sync" on, a channel chosen here puts the other panel on the same plan
 // and entry; its handler echoes back once, and the disarmed flag ends the chain.
-void BoardPanel::OnSynthFreqListChanged()
+void BoardPanel::onSynthFreqListChanged()
 {
     auto* list = control<QComboBox>(panel_id::kSynthFreqList);
     m_synthFreqGroup.SelectIndex(list->currentIndex());
@@ -137,7 +137,7 @@ void BoardPanel::OnSynthFreqListChanged()
         if (BoardPanel* other = otherPanel()) {
             other->SelectPlan(plan);
             other->selectSynthFreqEntry(index);
-            other->OnSynthFreqListChanged();
+            other->onSynthFreqListChanged();
         }
         const auto channels = planTable(plan).channels;
         if (index >= 0 && index < static_cast<int>(channels.size()))
@@ -187,7 +187,7 @@ void BoardPanel::showAutoBand(bool automatic)
     control<Trackbar>(m_traits.ids.synthBandTrackbar)->setEnabled(!automatic);
 }
 
-void BoardPanel::OnOverride()
+void BoardPanel::onOverride()
 {
     const bool override = control<QRadioButton>(panel_id::kOverride)->isChecked();
     showAutoBand(!override);
@@ -195,17 +195,17 @@ void BoardPanel::OnOverride()
     CommitFields();
 }
 
-void BoardPanel::OnNormal()
+void BoardPanel::onNormal()
 {
     const bool normal = control<QRadioButton>(m_traits.ids.normalRadio)->isChecked();
     showAutoBand(normal);
     if (normal)
-        OnSynthFreqListChanged(); // takes the band from the channel table
+        onSynthFreqListChanged(); // takes the band from the channel table
     *m_synth.autoBand = normal ? 1 : 0;
     CommitFields();
 }
 
-void BoardPanel::OnPlanRadio(PlanId planId)
+void BoardPanel::onPlanRadio(PlanId planId)
 {
     SelectPlan(planId);
     if (syncChecked())
@@ -213,14 +213,14 @@ void BoardPanel::OnPlanRadio(PlanId planId)
             other->SelectPlan(planId);
 }
 
-void BoardPanel::OnSync()
+void BoardPanel::onSync()
 {
     const int state = syncChecked() ? 1 : 0;
     for (ChipType chip : {eCT_RX, eCT_TX})
         if (BoardPanel* panel = m_pMainDlg->panel(chip))
             panel->SyncChanged(state);
     if (state != 0)
-        OnSynthFreqListChanged();
+        onSynthFreqListChanged();
     m_pMainDlg->channelShown(m_chip);
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "profile_files.h"
 
+#include "base/sinks.h"
 #include "board_panel.h"
-#include "link/sinks.h"
 #include "ui/file_chooser.h"
 
 #include <filesystem>

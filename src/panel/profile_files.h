@@ -3,7 +3,7 @@
 
 #include "chip/board_profile.h"
 
-#include "link/sinks.h"
+#include "base/sinks.h"
 
 #include <QString>
 

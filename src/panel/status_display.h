@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/protocol.h"
 #include "chip/analog_readout.h"
-#include "link/protocol.h"
 #include "panel/panel_ids.h"
 #include "panel/panel_settings.h"
 

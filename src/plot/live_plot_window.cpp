@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "plot/live_plot_window.h"
 
+#include "base/clock.h"
 #include "chip/analog_readout.h"
-#include "hid/clock.h"
 #include "plot/strip_chart.h"
 #include "telemetry/analog_history.h"
 #include "ui/screen_fit.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "link/protocol.h"
+#include "base/protocol.h"
 #include "regedit/register_editor_template.h"
 #include "ui/template_dialog.h"
 

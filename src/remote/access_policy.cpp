@@ -74,7 +74,7 @@ bool ListenAddress::loopback() const
     return bytes && loopbackBytes(*bytes);
 }
 
-emu::Result<ListenAddress> parseListenAddress(const std::string& text)
+Result<ListenAddress> parseListenAddress(const std::string& text)
 {
     ListenAddress address;
     std::string host = text;
@@ -105,7 +105,7 @@ emu::Result<ListenAddress> parseListenAddress(const std::string& text)
     return {address, {}};
 }
 
-emu::Result<Network> parseNetwork(const std::string& text)
+Result<Network> parseNetwork(const std::string& text)
 {
     const std::size_t slash = text.find('/');
     const std::string host = text.substr(0, slash);
@@ -125,9 +125,9 @@ emu::Result<Network> parseNetwork(const std::string& text)
     return {Network{*bytes, prefix + (v4 ? 96 : 0)}, {}};
 }
 
-emu::Result<RemotePortSettings> parsePortSettings(const std::string& listen,
-                                                  const std::vector<std::string>& allowed,
-                                                  std::size_t maxClients, const std::string& listenOption)
+Result<RemotePortSettings> parsePortSettings(const std::string& listen,
+                                             const std::vector<std::string>& allowed, std::size_t maxClients,
+                                             const std::string& listenOption)
 {
     RemotePortSettings settings;
     const auto address = parseListenAddress(listen);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "emu/result.h"
+#include "base/result.h"
 
 #include <array>
 #include <cstddef>
@@ -30,7 +30,7 @@ struct ListenAddress {
 // "ADDR:PORT", "ADDR" (the default port), ":PORT" (the default address) or
 // "" (both defaults). Host names are refused: the address is explicit. Port
 // 0 asks the system for a free one, which the server then names.
-[[nodiscard]] emu::Result<ListenAddress> parseListenAddress(const std::string& text);
+[[nodiscard]] Result<ListenAddress> parseListenAddress(const std::string& text);
 
 // One --allow network: an address and a prefix length.
 struct Network {
@@ -38,7 +38,7 @@ struct Network {
     int prefix = 128;
 };
 // "192.168.1.0/24", "10.0.0.7" (/32), "fd00::/8".
-[[nodiscard]] emu::Result<Network> parseNetwork(const std::string& text);
+[[nodiscard]] Result<Network> parseNetwork(const std::string& text);
 
 // Who may connect: loopback clients always; others only from an --allow
 // network; never more than maxClients at once.
@@ -65,9 +65,9 @@ struct RemotePortSettings {
 // The settings from a program's options as written: the address as
 // parseListenAddress takes it, the --allow networks, the most clients. An
 // error begins with the option it is about, `listenOption` for the address.
-[[nodiscard]] emu::Result<RemotePortSettings> parsePortSettings(const std::string& listen,
-                                                                const std::vector<std::string>& allowed,
-                                                                std::size_t maxClients,
-                                                                const std::string& listenOption);
+[[nodiscard]] Result<RemotePortSettings> parsePortSettings(const std::string& listen,
+                                                           const std::vector<std::string>& allowed,
+                                                           std::size_t maxClients,
+                                                           const std::string& listenOption);
 
 } // namespace pelmora::remote

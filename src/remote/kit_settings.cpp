@@ -18,12 +18,12 @@ const NamedField* chipField(ChipType chip, std::string_view name)
     return found == fields.end() ? nullptr : &*found;
 }
 
-emu::Result<ChipSettings> readSettings(RemoteKit& kit, ChipType chip)
+Result<ChipSettings> readSettings(RemoteKit& kit, ChipType chip)
 {
-    const emu::Result<RowImage> rows = kit.readRows(chip);
+    const Result<RowImage> rows = kit.readRows(chip);
     if (!rows.value)
         return {std::nullopt, rows.error};
-    const emu::Result<std::uint8_t> flag = kit.readAutoBand(chip);
+    const Result<std::uint8_t> flag = kit.readAutoBand(chip);
     if (!flag.value)
         return {std::nullopt, flag.error};
     ChipSettings settings;

@@ -19,7 +19,7 @@ inline constexpr std::string_view kAutoBandName = "autoBand";
 [[nodiscard]] const NamedField* chipField(ChipType chip, std::string_view name);
 
 // The rows and flag now on the chip.
-[[nodiscard]] emu::Result<ChipSettings> readSettings(RemoteKit& kit, ChipType chip);
+[[nodiscard]] Result<ChipSettings> readSettings(RemoteKit& kit, ChipType chip);
 
 // The settings a channel puts on a board, as a panel's list chooses it in
 // Normal mode: its frequency code and band, automatic band on.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "emu/result.h"
-#include "link/protocol.h"
+#include "base/protocol.h"
+#include "base/result.h"
 
 #include <cstdint>
 #include <functional>
@@ -44,19 +44,19 @@ public:
     // `work(false)` when they stayed busy for the host's time-out.
     virtual void whenLinksFree(std::function<void(bool free)> work) = 0;
 
-    [[nodiscard]] virtual emu::Result<BoardIdentity> identity(ChipType chip) = 0;
+    [[nodiscard]] virtual Result<BoardIdentity> identity(ChipType chip) = 0;
     // The 16 rows read back.
-    [[nodiscard]] virtual emu::Result<RowImage> readRows(ChipType chip) = 0;
-    [[nodiscard]] virtual emu::Result<std::uint8_t> readAutoBand(ChipType chip) = 0;
+    [[nodiscard]] virtual Result<RowImage> readRows(ChipType chip) = 0;
+    [[nodiscard]] virtual Result<std::uint8_t> readAutoBand(ChipType chip) = 0;
     // A panel's commit: rows, then the flag. The board's panel shows them.
     [[nodiscard]] virtual std::string commit(ChipType chip, const ChipSettings& settings) = 0;
     // Only the rows, as the register editor sends them; the flag is left alone.
     [[nodiscard]] virtual std::string writeRows(ChipType chip, const SendImage& rows) = 0;
     [[nodiscard]] virtual std::string save(ChipType chip) = 0;
     [[nodiscard]] virtual std::string reload(ChipType chip) = 0;
-    [[nodiscard]] virtual emu::Result<bool> dirty(ChipType chip) = 0;
+    [[nodiscard]] virtual Result<bool> dirty(ChipType chip) = 0;
     // One analog record, read now.
-    [[nodiscard]] virtual emu::Result<ADRecord> analog(ChipType chip) = 0;
+    [[nodiscard]] virtual Result<ADRecord> analog(ChipType chip) = 0;
 
     // Watches the next analog records of both boards after a channel change
     // to `channelLabel` ("60.48 GHz") and calls `done` with the verdict.

@@ -37,7 +37,7 @@ Outcome linkFailure(std::string error)
 template <class Change> void changeSettings(Call& call, Change change)
 {
     withBoard(call, [&] {
-        emu::Result<ChipSettings> settings = readSettings(call.kit, call.chip);
+        Result<ChipSettings> settings = readSettings(call.kit, call.chip);
         if (!settings.value)
             return call.finish(linkFailure(settings.error));
         if (std::optional<Outcome> refused = change(*settings.value))
@@ -100,7 +100,7 @@ void setField(Call& call)
 void readAutoBand(Call& call)
 {
     withBoard(call, [&] {
-        const emu::Result<std::uint8_t> flag = call.kit.readAutoBand(call.chip);
+        const Result<std::uint8_t> flag = call.kit.readAutoBand(call.chip);
         if (!flag.value)
             return call.finish(linkFailure(flag.error));
         call.finish(Outcome::answer(std::to_string(*flag.value)));
@@ -120,7 +120,7 @@ void readField(Call& call)
     if (field == nullptr)
         return readAutoBand(call);
     withBoard(call, [&] {
-        const emu::Result<RowImage> rows = call.kit.readRows(call.chip);
+        const Result<RowImage> rows = call.kit.readRows(call.chip);
         if (!rows.value)
             return call.finish(linkFailure(rows.error));
         call.finish(Outcome::answer(std::to_string(unpackField(field->layout, *rows.value))));
@@ -141,7 +141,7 @@ void fieldCatalog(Call& call)
 void readRows(Call& call)
 {
     withBoard(call, [&] {
-        const emu::Result<RowImage> rows = call.kit.readRows(call.chip);
+        const Result<RowImage> rows = call.kit.readRows(call.chip);
         if (!rows.value)
             return call.finish(linkFailure(rows.error));
         call.finish(Outcome::answer(joinedNumbers(*rows.value)));
@@ -190,7 +190,7 @@ template <ChannelArgument (*Parameters)(const Call&)> void setChannel(Call& call
 template <class Answer> void readChannel(Call& call, Answer answer)
 {
     withBoard(call, [&] {
-        const emu::Result<ChipSettings> settings = readSettings(call.kit, call.chip);
+        const Result<ChipSettings> settings = readSettings(call.kit, call.chip);
         if (!settings.value)
             return call.finish(linkFailure(settings.error));
         call.finish(Outcome::answer(answer(channelOf(call.chip, settings.value->rows))));
@@ -243,7 +243,7 @@ template <std::string (RemoteKit::*Action)(ChipType)> void boardAction(Call& cal
 void readDirty(Call& call)
 {
     withBoard(call, [&] {
-        const emu::Result<bool> dirty = call.kit.dirty(call.chip);
+        const Result<bool> dirty = call.kit.dirty(call.chip);
         if (!dirty.value)
             return call.finish(linkFailure(dirty.error));
         call.finish(Outcome::answer(*dirty.value ? "1" : "0"));
@@ -253,7 +253,7 @@ void readDirty(Call& call)
 void readIdentity(Call& call)
 {
     withBoard(call, [&] {
-        const emu::Result<BoardIdentity> identity = call.kit.identity(call.chip);
+        const Result<BoardIdentity> identity = call.kit.identity(call.chip);
         if (!identity.value)
             return call.finish(linkFailure(identity.error));
         call.finish(Outcome::answer(quotedString(identity.value->serial) + "," +
@@ -271,7 +271,7 @@ void readPresent(Call& call)
 template <class Answer> void withRecord(Call& call, Answer answer)
 {
     withBoard(call, [&] {
-        const emu::Result<ADRecord> record = call.kit.analog(call.chip);
+        const Result<ADRecord> record = call.kit.analog(call.chip);
         if (!record.value)
             return call.finish(linkFailure(record.error));
         call.finish(Outcome::answer(answer(*record.value)));

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/protocol.h"
 #include "chip/channel_plans.h"
 #include "engine_info.h"
-#include "link/protocol.h"
 #include "remote_kit.h"
 #include "scpi_errors.h"
 

@@ -27,7 +27,7 @@ void identify(Call& call)
     for (const ChipType chip : {eCT_RX, eCT_TX}) {
         std::string serial = "none";
         if (call.kit.present(chip)) {
-            const emu::Result<BoardIdentity> identity = call.kit.identity(chip);
+            const Result<BoardIdentity> identity = call.kit.identity(chip);
             if (!identity.value)
                 return call.finish(Outcome::fail(ScpiError::Hardware, identity.error));
             serial = identity.value->serial;

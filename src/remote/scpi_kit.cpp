@@ -27,7 +27,7 @@ void putOnChannel(Call& call, const Channel& channel)
     if (const auto missing = bothPresent(call))
         return call.finish(*missing);
     for (const ChipType chip : kBoards) {
-        const emu::Result<ChipSettings> settings = readSettings(call.kit, chip);
+        const Result<ChipSettings> settings = readSettings(call.kit, chip);
         if (!settings.value)
             return call.finish(Outcome::fail(ScpiError::Hardware, settings.error));
         if (std::string error = call.kit.commit(chip, withChannel(chip, *settings.value, channel));
@@ -54,7 +54,7 @@ void checkLock(Call& call)
         return call.finish(Outcome::fail(ScpiError::HardwareMissing, "no controller"));
     std::string label = "the transmitter's channel";
     const ChipType reference = call.kit.present(eCT_RX) ? eCT_RX : eCT_TX;
-    const emu::Result<ChipSettings> settings = readSettings(call.kit, reference);
+    const Result<ChipSettings> settings = readSettings(call.kit, reference);
     if (!settings.value)
         return call.finish(Outcome::fail(ScpiError::Hardware, settings.error));
     if (const std::optional<ChannelHit> hit = channelOf(reference, settings.value->rows))

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "session_kit.h"
 
+#include "base/sinks.h"
 #include "link/board_listener.h"
 #include "link/code_page.h"
 #include "link/controller_session.h"
 #include "link/discovery_report.h"
 #include "link/records.h"
-#include "link/sinks.h"
 
 #include <optional>
 
@@ -86,8 +86,8 @@ std::string joined(const std::vector<std::string>& messages)
 // The value, unless a message was shown or nothing came: then the messages,
 // or `missing` when the link said nothing.
 template <class T>
-emu::Result<T> outcome(const std::optional<T>& value, const RoutedMessageSink::Capture& capture,
-                       const char* missing)
+Result<T> outcome(const std::optional<T>& value, const RoutedMessageSink::Capture& capture,
+                  const char* missing)
 {
     if (!capture.messages().empty())
         return {std::nullopt, joined(capture.messages())};
@@ -108,7 +108,7 @@ bool SessionKit::present(ChipType chip)
     return m_session.present(chip);
 }
 
-emu::Result<BoardIdentity> SessionKit::identity(ChipType chip)
+Result<BoardIdentity> SessionKit::identity(ChipType chip)
 {
     const RoutedMessageSink::Capture capture(m_messages);
     TeeListener results(m_session, chip);
@@ -121,7 +121,7 @@ emu::Result<BoardIdentity> SessionKit::identity(ChipType chip)
     return outcome(identity, capture, "no identity came from the controller");
 }
 
-emu::Result<RowImage> SessionKit::readRows(ChipType chip)
+Result<RowImage> SessionKit::readRows(ChipType chip)
 {
     const RoutedMessageSink::Capture capture(m_messages);
     TeeListener results(m_session, chip);
@@ -129,7 +129,7 @@ emu::Result<RowImage> SessionKit::readRows(ChipType chip)
     return outcome(results.rows, capture, "no rows came from the controller");
 }
 
-emu::Result<std::uint8_t> SessionKit::readAutoBand(ChipType chip)
+Result<std::uint8_t> SessionKit::readAutoBand(ChipType chip)
 {
     const RoutedMessageSink::Capture capture(m_messages);
     const std::optional<std::uint16_t> flag = m_session.readAutoSynthBand(chip);
@@ -177,7 +177,7 @@ std::string SessionKit::reload(ChipType chip)
     return {};
 }
 
-emu::Result<bool> SessionKit::dirty(ChipType chip)
+Result<bool> SessionKit::dirty(ChipType chip)
 {
     const RoutedMessageSink::Capture capture(m_messages);
     TeeListener results(m_session, chip);
@@ -185,7 +185,7 @@ emu::Result<bool> SessionKit::dirty(ChipType chip)
     return outcome(results.dirty, capture, "no dirty flag came from the controller");
 }
 
-emu::Result<ADRecord> SessionKit::analog(ChipType chip)
+Result<ADRecord> SessionKit::analog(ChipType chip)
 {
     const RoutedMessageSink::Capture capture(m_messages);
     TeeListener results(m_session, chip);

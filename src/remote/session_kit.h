@@ -25,15 +25,15 @@ public:
     SessionKit(ControllerSession& session, RoutedMessageSink& messages);
 
     [[nodiscard]] bool present(ChipType chip) override;
-    [[nodiscard]] emu::Result<BoardIdentity> identity(ChipType chip) override;
-    [[nodiscard]] emu::Result<RowImage> readRows(ChipType chip) override;
-    [[nodiscard]] emu::Result<std::uint8_t> readAutoBand(ChipType chip) override;
+    [[nodiscard]] Result<BoardIdentity> identity(ChipType chip) override;
+    [[nodiscard]] Result<RowImage> readRows(ChipType chip) override;
+    [[nodiscard]] Result<std::uint8_t> readAutoBand(ChipType chip) override;
     [[nodiscard]] std::string commit(ChipType chip, const ChipSettings& settings) override;
     [[nodiscard]] std::string writeRows(ChipType chip, const SendImage& rows) override;
     [[nodiscard]] std::string save(ChipType chip) override;
     [[nodiscard]] std::string reload(ChipType chip) override;
-    [[nodiscard]] emu::Result<bool> dirty(ChipType chip) override;
-    [[nodiscard]] emu::Result<ADRecord> analog(ChipType chip) override;
+    [[nodiscard]] Result<bool> dirty(ChipType chip) override;
+    [[nodiscard]] Result<ADRecord> analog(ChipType chip) override;
 
 protected:
     // After a change went through, for the host to show: the rows and flag

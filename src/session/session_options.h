@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/protocol.h"
 #include "emu/board_kind.h"
 #include "link/discovery_report.h"
-#include "link/protocol.h"
 
 #include <cstdint>
 #include <filesystem>

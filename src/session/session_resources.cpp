@@ -17,7 +17,7 @@ namespace {
 
 // The virtual boards the options describe; faults name boards of the list,
 // so a bad one is a usage error.
-emu::Result<emu::VirtualBackendConfig> simulationConfig(const SessionOptions& options)
+Result<emu::VirtualBackendConfig> simulationConfig(const SessionOptions& options)
 {
     emu::VirtualBackendConfig config;
     config.boards = options.simulatedBoards;
@@ -86,9 +86,8 @@ OpenedSession openSession(const SessionOptions& options, const std::string& prog
     session->m_ownerLocks = std::move(locks.locks);
     if (options.simulate) {
         // Without a place for the state the boards would silently keep nothing.
-        const auto stateDirectory = options.simState
-                                        ? emu::Result<std::filesystem::path>{options.simState, {}}
-                                        : emu::defaultStateDirectory();
+        const auto stateDirectory = options.simState ? Result<std::filesystem::path>{options.simState, {}}
+                                                     : emu::defaultStateDirectory();
         if (!stateDirectory.value)
             return {nullptr, stateDirectory.error, false};
         config.value->stateDirectory = stateDirectory.value;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "link/sinks.h"
+#include "base/sinks.h"
 
 #include <ostream>
 #include <string>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "telemetry/telemetry_csv.h"
 
-#include "link/text_format.h"
+#include "base/text_format.h"
 #include "telemetry/wall_time.h"
 
 #include <cctype>

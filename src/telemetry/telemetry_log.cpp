@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "telemetry/telemetry_log.h"
 
-#include "link/sinks.h"
+#include "base/sinks.h"
 
 #include "files/file_words.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "telemetry/wall_time.h"
 
-#include "hid/clock.h"
-#include "link/text_format.h"
+#include "base/clock.h"
+#include "base/text_format.h"
 
 #include <chrono>
 #include <cmath>

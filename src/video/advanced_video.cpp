@@ -31,9 +31,9 @@ AdvancedVideo::AdvancedVideo(MorvaneAPI& api, Prompter& prompter, QWidget* owner
 {
     for (std::size_t i = 0; i < kSkewControls.size(); ++i) {
         auto* trackbar = control<Trackbar>(kSkewControls[i].trackbar);
-        connect(trackbar, &QAbstractSlider::valueChanged, this, [this, i] { OnSkewScrolled(i); });
+        connect(trackbar, &QAbstractSlider::valueChanged, this, [this, i] { onSkewScrolled(i); });
         // Letting go of the thumb counts as a scroll even where it did not move.
-        connect(trackbar, &Trackbar::released, this, [this, i] { OnSkewScrolled(i); });
+        connect(trackbar, &Trackbar::released, this, [this, i] { onSkewScrolled(i); });
         control<QLineEdit>(kSkewControls[i].edit)->installEventFilter(this);
     }
 }
@@ -45,11 +45,11 @@ AdvancedVideo::~AdvancedVideo()
 
 int AdvancedVideo::exec()
 {
-    OnInitDialog();
+    onInitDialog();
     return TemplateDialog::exec();
 }
 
-void AdvancedVideo::OnInitDialog()
+void AdvancedVideo::onInitDialog()
 {
     for (std::size_t i = 0; i < kSkewControls.size(); ++i) {
         auto* trackbar = control<Trackbar>(kSkewControls[i].trackbar);
@@ -79,18 +79,18 @@ void AdvancedVideo::onCommand(int id)
 {
     const auto* lock = std::ranges::find(kSkewLocks, id, &SkewLock::box);
     if (lock != kSkewLocks.end()) {
-        OnLock(static_cast<std::size_t>(lock - kSkewLocks.begin()));
+        onLock(static_cast<std::size_t>(lock - kSkewLocks.begin()));
         return;
     }
     switch (id) {
     case video_id::kSave:
-        OnSave();
+        onSave();
         break;
     case video_id::kCancel:
-        OnCancel();
+        onCancel();
         break;
     case video_id::kExit:
-        OnExit();
+        onExit();
         break;
     default:
         break;
@@ -108,19 +108,19 @@ bool AdvancedVideo::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut) {
         // The edit's own context menu takes the focus for a moment only.
         if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-            OnEditKillFocus(index);
+            onEditKillFocus(index);
     } else if (event->type() == QEvent::KeyPress) {
         // Enter takes the entry as leaving the field would.
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            OnEditKillFocus(index);
+            onEditKillFocus(index);
             return true;
         }
     }
     return TemplateDialog::eventFilter(watched, event);
 }
 
-void AdvancedVideo::OnSkewScrolled(std::size_t index)
+void AdvancedVideo::onSkewScrolled(std::size_t index)
 {
     control<QLineEdit>(kSkewControls[index].edit)->setText(psText(position(index)));
     for (std::size_t slot = 0; slot < kSkewLocks.size(); ++slot) {
@@ -134,7 +134,7 @@ void AdvancedVideo::OnSkewScrolled(std::size_t index)
     WriteSkews();
 }
 
-void AdvancedVideo::OnEditKillFocus(std::size_t index)
+void AdvancedVideo::onEditKillFocus(std::size_t index)
 {
     // A failed write's message box takes the focus from the edit: that is
     // not the user leaving it, and must not write and report a second time.
@@ -147,7 +147,7 @@ void AdvancedVideo::OnEditKillFocus(std::size_t index)
     WriteSkews();
 }
 
-void AdvancedVideo::OnLock(std::size_t slot)
+void AdvancedVideo::onLock(std::size_t slot)
 {
     const SkewLock& lock = kSkewLocks[slot];
     const bool unlocked = !control<QCheckBox>(lock.box)->isChecked();
@@ -157,13 +157,13 @@ void AdvancedVideo::OnLock(std::size_t slot)
     m_lockOffset[slot] = position(lock.partner) - position(lock.master);
 }
 
-void AdvancedVideo::OnSave()
+void AdvancedVideo::onSave()
 {
     setChangesPending(false);
     saveToNvram();
 }
 
-void AdvancedVideo::OnCancel()
+void AdvancedVideo::onCancel()
 {
     setChangesPending(false);
     for (std::size_t i = 0; i < kSkewControls.size(); ++i)
@@ -171,7 +171,7 @@ void AdvancedVideo::OnCancel()
     WriteSkews();
 }
 
-void AdvancedVideo::OnExit()
+void AdvancedVideo::onExit()
 {
     if (control<QPushButton>(video_id::kSave)->isEnabled()) {
         switch (m_prompter.ask(this, QStringLiteral("Save to NVRAM before exiting?"),

@@ -25,7 +25,7 @@ public:
 
     // Opens the session and shows the board's skews. Runs once, before the
     // window shows.
-    void OnInitDialog();
+    void onInitDialog();
     int exec() override;
     // Escape and the close box: no question, no save, but the session ends.
     void reject() override;
@@ -35,12 +35,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OnSkewScrolled(std::size_t index);
-    void OnEditKillFocus(std::size_t index);
-    void OnLock(std::size_t slot);
-    void OnSave();
-    void OnCancel();
-    void OnExit();
+    void onSkewScrolled(std::size_t index);
+    void onEditKillFocus(std::size_t index);
+    void onLock(std::size_t slot);
+    void onSave();
+    void onCancel();
+    void onExit();
     void WriteSkews();
 
     // Trackbar and edit of one skew, without a scroll notification.

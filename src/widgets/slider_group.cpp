@@ -7,7 +7,7 @@
 
 namespace pelmora {
 
-bool CSliderGroup::Bind(QWidget* owner, Trackbar* slider, QComboBox* combo, const QStringList& labels,
+bool CSliderGroup::bind(QWidget* owner, Trackbar* slider, QComboBox* combo, const QStringList& labels,
                         bool inverted, int tickSpacing)
 {
     if (!slider || !combo)
@@ -15,12 +15,12 @@ bool CSliderGroup::Bind(QWidget* owner, Trackbar* slider, QComboBox* combo, cons
     slider->setRange(0, static_cast<int>(labels.size()) - 1);
     if (tickSpacing > 0)
         slider->setTickSpacing(tickSpacing);
-    Attach(owner, slider, combo, inverted);
+    attach(owner, slider, combo, inverted);
     fillList(*combo, labels);
     return SelectIndex(0);
 }
 
-bool CSliderGroup::Attach(QWidget* owner, Trackbar* slider, QComboBox* combo, bool inverted)
+bool CSliderGroup::attach(QWidget* owner, Trackbar* slider, QComboBox* combo, bool inverted)
 {
     if (!slider || !combo)
         return false;
@@ -51,7 +51,7 @@ bool CSliderGroup::SyncComboToSlider()
     return true;
 }
 
-bool CSliderGroup::SetMaxPos(int maxPos)
+bool CSliderGroup::setMaxPos(int maxPos)
 {
     if (!m_attached)
         return false;

@@ -25,11 +25,11 @@ public:
     // The whole binding a panel does at start-up: trackbar range 0 .. N - 1,
     // ticks every `tickSpacing` positions (0 keeps the trackbar's), the list
     // filled with the N labels, index 0 selected on both.
-    bool Bind(QWidget* owner, Trackbar* slider, QComboBox* combo, const QStringList& labels, bool inverted,
+    bool bind(QWidget* owner, Trackbar* slider, QComboBox* combo, const QStringList& labels, bool inverted,
               int tickSpacing = 0);
     // Records the controls and reads the trackbar's range back as it is now;
     // for panels that fill the list or place the trackbar themselves.
-    bool Attach(QWidget* owner, Trackbar* slider, QComboBox* combo, bool inverted);
+    bool attach(QWidget* owner, Trackbar* slider, QComboBox* combo, bool inverted);
 
     // Moves the trackbar to the index and the list after it; false, touching
     // nothing, for an index outside minPos .. maxPos (also -1, no selection).
@@ -39,7 +39,7 @@ public:
     // A panel that refills the list with another number of entries: the
     // trackbar's range and maxPos both end at `maxPos`; the trackbar keeps
     // its position where it still fits.
-    bool SetMaxPos(int maxPos);
+    bool setMaxPos(int maxPos);
 
     [[nodiscard]] bool attached() const { return m_attached; }
     [[nodiscard]] QWidget* owner() const { return m_owner; }

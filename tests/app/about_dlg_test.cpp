@@ -27,9 +27,9 @@ TEST(AboutDlg, ShowsTheVersionAndBothSerials)
 {
     CAboutDlg about("Pelmora Version 1.92.0.0", "RX10231", "", nullptr);
     EXPECT_EQ(about.windowTitle(), "About Pelmora");
-    EXPECT_EQ(about.control<QLabel>(1291)->text(), "Pelmora Version 1.92.0.0");
-    EXPECT_EQ(about.control<QLabel>(1101)->text(), "10231 (0x000027F7)");
-    EXPECT_EQ(about.control<QLabel>(1102)->text(), "0 (0x00000000)");
+    EXPECT_EQ(about.control<QLabel>(CAboutDlg::kVersionLine)->text(), "Pelmora Version 1.92.0.0");
+    EXPECT_EQ(about.control<QLabel>(CAboutDlg::kRxSerialLine)->text(), "10231 (0x000027F7)");
+    EXPECT_EQ(about.control<QLabel>(CAboutDlg::kTxSerialLine)->text(), "0 (0x00000000)");
 }
 
 } // namespace

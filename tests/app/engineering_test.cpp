@@ -9,6 +9,7 @@
 #include "ui/scripted_prompter.h"
 #include "ui/trackbar.h"
 #include "video/advanced_video.h"
+#include "video/advanced_video_template.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,6 +27,8 @@ namespace {
 using emu::BoardKind;
 
 constexpr int kTxBoard = 1;
+// The HD I skew's trackbar.
+const int kHdISkew = kSkewControls[2].trackbar;
 
 // The main window on both virtual boards, with or without --engineering.
 class Engineering : public ::testing::Test {
@@ -40,7 +43,7 @@ protected:
         env.engineering = engineering;
         env.videoSkews = videoReachable ? skews.get() : nullptr;
         dlg = std::make_unique<CPelmoraDlg>(env);
-        dlg->OnInitDialog();
+        dlg->onInitDialog();
         QApplication::processEvents(); // the panels' first Refresh
         (void)bench->takeWire();
     }
@@ -94,7 +97,7 @@ TEST_F(Engineering, ByDefaultTheButtonsStayHiddenAndTheMonitorGetsNothing)
         EXPECT_FALSE(button(panel, id)->isVisible()) << id;
         EXPECT_FALSE(button(panel, id)->isEnabled()) << id;
     }
-    dlg->OnTimer();
+    dlg->onTimer();
     EXPECT_EQ(dlg->m_pMonitorDlg->control<QProgressBar>(MonitorDlg::kFirstBar)->value(), 75);
 }
 
@@ -120,13 +123,13 @@ TEST_F(Engineering, OffersTheButtonsAndStatisticsReadTheResetCount)
 TEST_F(Engineering, AgcWindowShowsTheReceiversRecordsAsTheyArrive)
 {
     start(true);
-    dlg->OnTimer(); // a record before the window opens
+    dlg->onTimer(); // a record before the window opens
     whileOpen<agcDebug>(button(dlg->m_pRxCtrlDlg, rx_id::kAgc), [&](agcDebug& window) {
         const AgcStore& store = dlg->m_pRxCtrlDlg->agcStore();
         const auto text = [&](int id) { return window.control<QLabel>(id)->text().toStdString(); };
         EXPECT_EQ(text(agcDebug::kStateText), agcStateName(store.agcState()));
         bench->clock.sleepMs(60'000);
-        dlg->OnTimer(); // the poll goes on inside the window's modal loop
+        dlg->onTimer(); // the poll goes on inside the window's modal loop
         const ADRecord record = lastReceiverRecord(bench->takeWire());
         EXPECT_EQ(store.agcState(), record[4] & 0xFF);
         const std::size_t row = record[6] >> 8;
@@ -141,8 +144,8 @@ TEST_F(Engineering, VideoSettingsAdjustTheVirtualTransmittersSkews)
     start(true);
     const VideoSkews opening = *bench->backend->readVideoSkews(kTxBoard);
     whileOpen<AdvancedVideo>(button(dlg->m_pTxCtrlDlg, tx_id::kAdvancedVideo), [&](AdvancedVideo& window) {
-        EXPECT_EQ(window.control<Trackbar>(1129)->value(), opening[2]);
-        window.control<Trackbar>(1129)->setValue(321);
+        EXPECT_EQ(window.control<Trackbar>(kHdISkew)->value(), opening[2]);
+        window.control<Trackbar>(kHdISkew)->setValue(321);
         prompter.script(PromptAnswer::No);
         window.control<QPushButton>(video_id::kExit)->click();
     });
@@ -169,7 +172,7 @@ TEST_F(Engineering, MonitorFollowsTheReceiversRecordsOnceShown)
     start(true);
     dlg->showMonitor();
     EXPECT_TRUE(dlg->m_pMonitorDlg->isVisible());
-    dlg->OnTimer();
+    dlg->onTimer();
     const ADRecord record = lastReceiverRecord(bench->takeWire());
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(dlg->m_pMonitorDlg->control<QProgressBar>(MonitorDlg::kFirstBar + i)->value(),

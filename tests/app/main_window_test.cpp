@@ -41,7 +41,7 @@ protected:
         env.pollPeriodMs = pollPeriodMs;
         env.choice = std::move(choice);
         dlg = std::make_unique<CPelmoraDlg>(env);
-        dlg->OnInitDialog();
+        dlg->onInitDialog();
     }
 
     // The codes of the requests written to a device, in order.
@@ -62,7 +62,7 @@ protected:
     {
         for (const double end = bench->clock.nowMs() + ms; bench->clock.nowMs() < end;) {
             const double tickStart = bench->clock.nowMs();
-            dlg->OnTimer();
+            dlg->onTimer();
             bench->clock.sleepMs(tickStart + 200 - bench->clock.nowMs());
         }
     }
@@ -108,8 +108,8 @@ TEST_F(MainWindow, EveryTickReadsBothBoardsAnalogRecords)
     start({BoardKind::Receiver, BoardKind::Transmitter});
     QApplication::processEvents();
     (void)bench->takeWire();
-    dlg->OnTimer();
-    dlg->OnTimer();
+    dlg->onTimer();
+    dlg->onTimer();
     const auto wire = bench->takeWire();
     EXPECT_EQ(requests(wire, 0), (std::vector<int>{105, 105}));
     EXPECT_EQ(requests(wire, 1), (std::vector<int>{105, 105}));
@@ -124,7 +124,7 @@ TEST_F(MainWindow, NoTickIsArmedWhileOneRuns)
     bench->clock.sleepMs(kFaultFromMs);
     bool armedDuringTheTick = true;
     prompter.script(PromptAnswer::Ok, [&] { armedDuringTheTick = dlg->pollRunning(); });
-    dlg->OnTimer();
+    dlg->onTimer();
     EXPECT_EQ(prompter.asked().back().text, "ReadAD: Read A/D Failed");
     EXPECT_FALSE(armedDuringTheTick);
     EXPECT_TRUE(dlg->pollRunning());
@@ -154,7 +154,7 @@ protected:
     {
         for (int tick = 0; tick < count; ++tick) {
             bench->clock.sleepMs(dlg->msToNextTick());
-            dlg->OnTimer();
+            dlg->onTimer();
             tickEnds.push_back(bench->clock.nowMs());
         }
         std::vector<double> times;
@@ -256,7 +256,7 @@ TEST_F(MainWindow, TheReasonGoesWhenABoardIsPluggedIn)
     const int withNote = dlg->height();
     EXPECT_TRUE(note()->isVisible());
     bench->clock.sleepMs(3000);
-    dlg->LookForBoards();
+    dlg->lookForBoards();
     EXPECT_TRUE(dlg->session().present(eCT_RX));
     EXPECT_FALSE(note()->isVisible());
     EXPECT_LT(dlg->height(), withNote);
@@ -308,7 +308,7 @@ TEST_F(MainWindow, AnUnpluggedReceiverClosesItsPanelWhileTheTransmitterIsStillPo
     bench->clock.sleepMs(kFaultFromMs);
     (void)bench->takeWire();
 
-    dlg->OnTimer();
+    dlg->onTimer();
     EXPECT_EQ(prompter.asked(),
               (std::vector<AskedPrompt>{
                   {"GUIDlgWriteReport: Can't write to device (Result: 19)!", PromptButtons::Ok},
@@ -317,7 +317,7 @@ TEST_F(MainWindow, AnUnpluggedReceiverClosesItsPanelWhileTheTransmitterIsStillPo
     click(CPelmoraDlg::kLaunchRx);
     EXPECT_FALSE(dlg->m_pRxCtrlDlg->isVisible());
 
-    dlg->OnTimer();
+    dlg->onTimer();
     const auto wire = bench->takeWire();
     EXPECT_EQ(requests(wire, 1), (std::vector<int>{105, 105}));
     EXPECT_TRUE(requests(wire, 0).empty());
@@ -332,7 +332,7 @@ TEST_F(MainWindow, APanelCommandsBoxHoldsThePollOffBothBoards)
     (void)bench->takeWire();
     prompter.script(PromptAnswer::Ok, [&] {
         (void)bench->takeWire();
-        dlg->OnTimer(); // a tick inside the box's nested loop
+        dlg->onTimer(); // a tick inside the box's nested loop
         EXPECT_TRUE(bench->takeWrites().empty());
     });
     dlg->m_pRxCtrlDlg->control<QPushButton>(panel_id::kRefresh)->click();
@@ -386,9 +386,9 @@ TEST_F(MainWindow, PaintsBothPanelsBeforeTheStartUpReadBackAndPollsOnlyAfterIt)
 {
     StartUpLog log(bench);
     start({BoardKind::Receiver, BoardKind::Transmitter});
-    dlg->OnTimer(); // a tick before the read-back has run is skipped
+    dlg->onTimer(); // a tick before the read-back has run is skipped
     QApplication::processEvents();
-    dlg->OnTimer();
+    dlg->onTimer();
     EXPECT_EQ(log.take(), (std::vector<std::string>{
                               "#0 104",     "#1 104",                                   // discovery
                               "#0 106",     "#0 107",     "#1 106", "#1 107",           // identities

@@ -40,7 +40,7 @@ protected:
         env.engineering = true;
         env.videoSkews = skews.get();
         dlg = std::make_unique<CPelmoraDlg>(env);
-        dlg->OnInitDialog();
+        dlg->onInitDialog();
         QApplication::processEvents(); // the first Refresh
     }
 
@@ -96,7 +96,7 @@ TEST_P(LostWithAWindowOpen, TheWindowClosesWithoutAReadBackAndTheLossSaysOnlyIts
         auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         opened = window && window->parent() == panel;
         sleepUntil(kUnplugMs);
-        dlg->OnTimer(); // the poll finds the board gone while the window runs
+        dlg->onTimer(); // the poll finds the board gone while the window runs
         if (window && window->isVisible())
             window->reject(); // still open: end the test's loop anyway
     });
@@ -129,22 +129,22 @@ TEST_F(MissingBoard, ALostBoardIsLookedForAndComesBackAsAtStartUp)
     EXPECT_FALSE(dlg->lookingForBoards());
     EXPECT_EQ(news(), "");
     sleepUntil(kUnplugMs);
-    dlg->OnTimer();
+    dlg->onTimer();
     EXPECT_FALSE(dlg->m_pRxCtrlDlg->isVisible());
     EXPECT_TRUE(dlg->lookingForBoards());
     EXPECT_EQ(news(), "Looking for the Rx Controller");
     (void)bench->takeWire();
 
     // Away: a look writes nothing, and the transmitter is polled as before.
-    dlg->LookForBoards();
-    dlg->OnTimer();
+    dlg->lookForBoards();
+    dlg->onTimer();
     EXPECT_TRUE(requests(0).empty());
-    dlg->OnTimer();
+    dlg->onTimer();
     EXPECT_EQ(requests(1), (Codes{105}));
 
     // Back: board type, identity, the panel and its Refresh, as at start-up.
     sleepUntil(kReplugMs);
-    dlg->LookForBoards();
+    dlg->lookForBoards();
     EXPECT_TRUE(dlg->m_pRxCtrlDlg->isVisible());
     EXPECT_FALSE(dlg->lookingForBoards());
     EXPECT_EQ(news(), "Rx Controller Attached");
@@ -158,7 +158,7 @@ TEST_F(MissingBoard, ALostBoardIsLookedForAndComesBackAsAtStartUp)
     EXPECT_EQ(rx, (Codes{104, 106, 107}));
     QApplication::processEvents();
     EXPECT_EQ(requests(0), (Codes{101, 109, 111, 201, 211}));
-    dlg->OnTimer();
+    dlg->onTimer();
     EXPECT_EQ(requests(0), (Codes{105}));
     EXPECT_EQ(messages().size(), 2U) << "the loss's two messages, nothing more";
 }
@@ -196,7 +196,7 @@ TEST_F(MissingBoard, WithNoBoardAtStartThePollBeginsWithTheFirstOneFound)
     EXPECT_FALSE(dlg->pollRunning());
     EXPECT_TRUE(dlg->lookingForBoards());
     sleepUntil(kReplugMs);
-    dlg->LookForBoards();
+    dlg->lookForBoards();
     EXPECT_TRUE(dlg->m_pRxCtrlDlg->isVisible());
     EXPECT_TRUE(dlg->pollRunning());
     EXPECT_TRUE(dlg->lookingForBoards()) << "the transmitter is still missing";

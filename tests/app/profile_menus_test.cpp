@@ -4,7 +4,7 @@
 #include "special_paths.h"
 #include "ui/icon_view.h"
 
-#include "link/text_format.h"
+#include "base/text_format.h"
 #include "rx/rx_panel_template.h"
 
 #include <QAction>
@@ -332,7 +332,7 @@ TEST_F(ProfileMenus, TheDiffWindowStaysBesideThePanelAndFollowsItsChanges)
               "No differences from the factory image.");
 
     (void)b->writes();
-    b->dlg->OnTimer();
+    b->dlg->onTimer();
     EXPECT_FALSE(b->writes().empty()) << "the poll goes on while it is open";
     EXPECT_EQ(openDiffWindow(b->rx()), diff);
     EXPECT_EQ(b->rx().findChildren<RegisterDiffDlg*>().size(), 1) << "one window per panel";

@@ -150,7 +150,7 @@ TEST(RemoteControl, TheLockQueryAnswersFromThePollsRecords)
     remote.client.execute("KIT:CHAN WIGIG,1;LOCK?");
     EXPECT_TRUE(remote.client.busy());
     for (int tick = 0; tick < 10 && remote.client.busy(); ++tick)
-        b.dlg->OnTimer();
+        b.dlg->onTimer();
     ASSERT_FALSE(remote.client.busy());
     ASSERT_EQ(remote.answers.size(), 1U);
     EXPECT_TRUE(remote.answers[0] == "1,\"Rx and Tx locked at 60.48 GHz\"" ||

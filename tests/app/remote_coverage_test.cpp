@@ -3,8 +3,8 @@
 // control of both panels is worked as a user would, what it sends is sorted
 // into what the remote commands offer, and each of those must be among the
 // headers the remote port lists.
+#include "base/text_format.h"
 #include "chip/chip_fields.h"
-#include "link/text_format.h"
 #include "panel_bench.h"
 #include "remote/scpi_command.h"
 #include "rx/rx_panel_template.h"

@@ -99,7 +99,7 @@ class ScreenReader : public ::testing::Test {
 protected:
     ScreenReader()
     {
-        b.dlg->OnTimer(); // every readout shows a value
+        b.dlg->onTimer(); // every readout shows a value
         b.dlg->showMonitor();
     }
 
@@ -130,7 +130,7 @@ TEST_F(ScreenReader, ReadsEveryValueAndOperatesEveryControlOfEveryWindow)
     FakeSkewBoard skews{{10, 20, 100, 120, 40, 50, 60, 70, 80, 90, 100, 110}};
     MorvaneAPI api{&skews};
     AdvancedVideo video(api, b.prompter, nullptr);
-    video.OnInitDialog();
+    video.onInitDialog();
     CAboutDlg about("Pelmora Version 1.92.0.0", "RX10231", "TX20462", nullptr);
     ReferenceOnly reference(b.bench->messages);
     ProfileFiles profiles(b.files, reference);
@@ -152,7 +152,7 @@ TEST_F(ScreenReader, ReadsEveryValueAndOperatesEveryControlOfEveryWindow)
     read(*b.dlg->m_pMonitorDlg, "Monitor");
     read(about, "About");
     read(diff, "Rx Register Diff");
-    b.dlg->OnTimer(); // the plot's current values come from the history
+    b.dlg->onTimer(); // the plot's current values come from the history
     read(b.dlg->livePlot(), "Live Plot");
     if (std::getenv("PELMORA_DUMP_ACCESSIBLE_TREE"))
         std::cout << walk.dump;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/pelmora_dlg.h"
 #include "app/session_messages.h"
-#include "hid/clock.h"
+#include "base/clock.h"
 #include "session/session_resources.h"
 #include "ui/scripted_prompter.h"
 
@@ -125,7 +125,7 @@ TEST_F(SessionMessages, FailedSaveIsShownInABoxOnceWhileItKeepsFailing)
                                  session.vendorId()};
     env.pollPeriodMs = 24 * 3600 * 1000;
     CPelmoraDlg dlg(env);
-    dlg.OnInitDialog();
+    dlg.onInitDialog();
     ASSERT_TRUE(boxes().empty());
 
     std::filesystem::remove_all(dir / "sim"); // the disk goes away under the program

@@ -63,7 +63,7 @@ public:
         (void)b->bench->takeWire();
         for (int i = 0; i < count; ++i) {
             b->bench->clock.sleepMs(200);
-            b->dlg->OnTimer();
+            b->dlg->onTimer();
             polled.emplace_back();
             for (const WireEvent& e : b->bench->takeWire())
                 if (e.mark == '>' && e.bytes.at(kRequestCode) == kCmdReadAD)

@@ -57,7 +57,7 @@ public:
     {
         for (int i = 0; i < count; ++i) {
             b.bench->clock.sleepMs(200);
-            b.dlg->OnTimer();
+            b.dlg->onTimer();
         }
     }
 
@@ -88,10 +88,10 @@ public:
     void unplugAndReplugReceiver()
     {
         b.bench->clock.sleepMs(kUnplugMs - b.bench->clock.nowMs());
-        b.dlg->OnTimer();
+        b.dlg->onTimer();
         EXPECT_EQ(syncLine(), "") << "a verdict on a board that is gone";
         b.bench->clock.sleepMs(kReplugMs - b.bench->clock.nowMs());
-        b.dlg->LookForBoards();
+        b.dlg->lookForBoards();
         QApplication::processEvents(); // its Refresh
     }
 

@@ -58,7 +58,7 @@ protected:
         (void)b.bench->takeWire();
         for (int i = 0; i < count; ++i) {
             b.bench->clock.sleepMs(200);
-            b.dlg->OnTimer();
+            b.dlg->onTimer();
         }
         std::vector<WireRecord> records;
         lastWire = b.bench->takeWire();

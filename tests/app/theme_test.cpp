@@ -77,7 +77,7 @@ protected:
         env.settings = &settings;
         env.theme = theme;
         dlg = std::make_unique<CPelmoraDlg>(env);
-        dlg->OnInitDialog();
+        dlg->onInitDialog();
         dlg->show();
     }
 
@@ -191,7 +191,7 @@ TEST_P(ThemeContrast, TextOverTheBlockDiagramsIsReadable)
                                  bench.context().wireLog};
     env.pollPeriodMs = 24 * 3600 * 1000;
     CPelmoraDlg dlg(env);
-    dlg.OnInitDialog();
+    dlg.onInitDialog();
     for (const ChipType chip : {eCT_RX, eCT_TX}) {
         QWidget& content = *dlg.panel(chip)->findChild<QScrollArea*>()->widget();
         auto& picture = *content.findChild<SvgPicture*>();

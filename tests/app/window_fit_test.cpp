@@ -49,7 +49,7 @@ protected:
         CPelmoraDlg::Environment env = environment(*bench, prompter);
         env.settings = &settings;
         dlg = std::make_unique<CPelmoraDlg>(env);
-        dlg->OnInitDialog();
+        dlg->onInitDialog();
         dlg->show();
     }
     // "Exit", as the user ends the program.
@@ -140,7 +140,7 @@ protected:
     PanelOnASmallScreen() : bench(simulate({BoardKind::Receiver, BoardKind::Transmitter}))
     {
         dlg = std::make_unique<CPelmoraDlg>(environment(bench, prompter));
-        dlg->OnInitDialog();
+        dlg->onInitDialog();
     }
 
     ScriptedPrompter prompter;

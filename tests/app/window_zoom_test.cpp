@@ -107,7 +107,7 @@ protected:
         env.settings = &settings;
         dlg = std::make_unique<CPelmoraDlg>(env);
         dlg->setScreen(screenNamed(GetParam().screen));
-        dlg->OnInitDialog();
+        dlg->onInitDialog();
         dlg->show();
         QApplication::processEvents(); // the scroll areas lay out their bars
     }

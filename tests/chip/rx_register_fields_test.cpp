@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "link/sinks.h"
+#include "base/sinks.h"
 #include "chip/rx_register_fields.h"
 #include "session_fixture.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli_run.h"
 
+#include "base/protocol.h"
 #include "cli/cli_app.h"
-#include "link/protocol.h"
 
 #include <algorithm>
 #include <cstdlib>

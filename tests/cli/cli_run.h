@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "hid/clock.h"
+#include "base/clock.h"
 
 #include <gtest/gtest.h>
 

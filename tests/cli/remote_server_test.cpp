@@ -92,7 +92,7 @@ private:
 std::string ask(cli::RemoteClient& client, const std::string& message)
 {
     EXPECT_EQ(client.send(message + "\n", kDeadline), "") << message;
-    const emu::Result<std::string> line = client.readLine(kDeadline);
+    const Result<std::string> line = client.readLine(kDeadline);
     EXPECT_TRUE(line.value) << message << ": " << line.error;
     return line.value.value_or("");
 }
@@ -120,7 +120,7 @@ TEST(RemoteServer, AClientOverTheLimitIsClosedAtOnceAndTheOthersGoOn)
     EXPECT_EQ(ask(*first, "*OPC?"), "1");
     EXPECT_EQ(ask(*second, "*OPC?"), "1"); // both are in
     const auto third = s.connect();
-    const emu::Result<std::string> refused = third->readLine(kDeadline);
+    const Result<std::string> refused = third->readLine(kDeadline);
     EXPECT_EQ(refused.error, "the server closed the connection");
     EXPECT_EQ(ask(*first, "*OPC?"), "1");
     s.stop();

@@ -37,12 +37,12 @@ TEST_F(ServeKitTest, ThePollsRecordsGiveTheVerdictToEveryoneWaiting)
 {
     watch("60.48 GHz");
     watch("60.48 GHz");
-    session.OnTimer();
+    session.onTimer();
     EXPECT_TRUE(verdicts.empty());
     io.poll();
     EXPECT_EQ(verdicts, (std::vector<std::string>{"1 Rx and Tx locked at 60.48 GHz",
                                                   "1 Rx and Tx locked at 60.48 GHz"}));
-    session.OnTimer();
+    session.onTimer();
     io.poll();
     EXPECT_EQ(verdicts.size(), 2U); // nobody waits any more
 }
@@ -61,7 +61,7 @@ TEST_F(GoneBoards, ACheckEndsWhenBothBoardsAreGone)
 {
     watch("60.48 GHz");
     bench.clock.sleepMs(1000);
-    session.OnTimer();
+    session.onTimer();
     io.poll();
     EXPECT_EQ(verdicts,
               std::vector<std::string>{"0 Rx and Tx did not lock at 60.48 GHz (both controllers are gone)"});

@@ -293,7 +293,7 @@ TEST_F(SilentReceiver, ACommandFromInsideAnotherCommandsMessageIsRefused)
         (void)bench.takeWire();
         session.SendRows(eCT_RX, kRows);
         EXPECT_EQ(session.getAutoSynthBand(eCT_RX), 0);
-        session.OnTimer();
+        session.onTimer();
         EXPECT_TRUE(bench.takeWrites().empty());
         session.ReadDirty(eCT_TX); // the other board's link is free
         EXPECT_EQ(bench.takeWrites().size(), 1U);

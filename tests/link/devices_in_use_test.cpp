@@ -91,7 +91,7 @@ TEST_F(DevicesInUse, AControllerAnotherProgramHoldsIsFoundButNeverWrittenTo)
 
     // The holder's end lets go of its lock: the next look takes it over.
     ASSERT_TRUE(holder.release());
-    EXPECT_EQ(session.FindMissingControllers(), std::vector<ChipType>{eCT_RX});
+    EXPECT_EQ(session.findMissingControllers(), std::vector<ChipType>{eCT_RX});
     EXPECT_EQ(writtenTo(), std::vector<int>{0});
     ASSERT_EQ(report.found.size(), 2U) << "one entry per interface";
     EXPECT_EQ(report.found[0].path, "sim:0");

@@ -190,7 +190,7 @@ TEST(Detect, ASurveyAsksEveryControllerAndAttachesTheFirstOfEach)
     VirtualBench bench(
         simulate({BoardKind::Receiver, BoardKind::Transmitter, BoardKind::Other, BoardKind::Receiver}));
     ControllerSession session(*bench.backend, bench.context(), kDefaultControllerVendorId);
-    session.SurveyControllers();
+    session.surveyControllers();
     EXPECT_EQ(session.link(eCT_RX).deviceIndex, 0);
     EXPECT_EQ(session.link(eCT_TX).deviceIndex, 1);
     const DiscoveryReport& report = session.discoveryReport();

@@ -65,7 +65,7 @@ protected:
     void loseReceiver()
     {
         bench.clock.sleepMs(kUnplugMs - bench.clock.nowMs());
-        session.OnTimer();
+        session.onTimer();
         ASSERT_FALSE(session.present(eCT_RX));
         bench.messages.shown.clear();
         (void)bench.takeWire();
@@ -75,9 +75,9 @@ protected:
 TEST_F(ReturningReceiver, NothingIsWrittenWhileTheBoardIsAwayOrToTheBoardThatStayed)
 {
     loseReceiver();
-    EXPECT_TRUE(session.FindMissingControllers().empty());
+    EXPECT_TRUE(session.findMissingControllers().empty());
     bench.clock.sleepMs(2000);
-    EXPECT_TRUE(session.FindMissingControllers().empty());
+    EXPECT_TRUE(session.findMissingControllers().empty());
     EXPECT_TRUE(bench.takeWire().empty());
     EXPECT_TRUE(bench.messages.shown.empty());
     EXPECT_TRUE(session.present(eCT_TX));
@@ -86,9 +86,9 @@ TEST_F(ReturningReceiver, NothingIsWrittenWhileTheBoardIsAwayOrToTheBoardThatSta
 TEST_F(ReturningReceiver, ComesBackOnItsOwnPathAsAtStartUp)
 {
     loseReceiver();
-    (void)session.FindMissingControllers();
+    (void)session.findMissingControllers();
     bench.clock.sleepMs(kReplugMs - bench.clock.nowMs());
-    EXPECT_EQ(session.FindMissingControllers(), std::vector<ChipType>{eCT_RX});
+    EXPECT_EQ(session.findMissingControllers(), std::vector<ChipType>{eCT_RX});
     EXPECT_TRUE(session.present(eCT_RX));
     const auto wire = bench.takeWire();
     EXPECT_EQ(askedBoardType(wire), std::vector<int>{0});
@@ -99,10 +99,10 @@ TEST_F(ReturningReceiver, ComesBackOnItsOwnPathAsAtStartUp)
     EXPECT_TRUE(session.ReadRows(eCT_RX));
     ASSERT_EQ(rx.rows.size(), 1U);
     EXPECT_EQ(rx.rows[0][4], 0x9E);
-    session.OnTimer();
+    session.onTimer();
     EXPECT_EQ(rx.analog.size(), 1U);
     EXPECT_TRUE(bench.messages.shown.empty());
-    EXPECT_TRUE(session.FindMissingControllers().empty());
+    EXPECT_TRUE(session.findMissingControllers().empty());
     EXPECT_TRUE(askedBoardType(bench.takeWire()).empty());
 }
 
@@ -115,14 +115,14 @@ TEST_F(ReturningReceiver, ALookWaitsWhileALinkIsBusy)
     bench.messages.whileOpen = [&](const std::string& text) {
         if (text != "ReadReport returned with error")
             return;
-        EXPECT_TRUE(session.FindMissingControllers().empty());
+        EXPECT_TRUE(session.findMissingControllers().empty());
         ++looks;
     };
     session.ReadRows(eCT_RX); // the old handles fail
     EXPECT_EQ(looks, 1);
     EXPECT_FALSE(session.present(eCT_RX));
     bench.messages.whileOpen = {};
-    EXPECT_EQ(session.FindMissingControllers(), std::vector<ChipType>{eCT_RX});
+    EXPECT_EQ(session.findMissingControllers(), std::vector<ChipType>{eCT_RX});
 }
 
 TEST(FindMissing, ADeviceThatGaveNoBoardIsNotAskedAgainWhileItStaysListed)
@@ -132,7 +132,7 @@ TEST(FindMissing, ADeviceThatGaveNoBoardIsNotAskedAgainWhileItStaysListed)
     session.DetectControllers();
     EXPECT_EQ(askedBoardType(bench.takeWire()), (std::vector<int>{0, 1}));
     for (int look = 0; look < 3; ++look)
-        EXPECT_TRUE(session.FindMissingControllers().empty());
+        EXPECT_TRUE(session.findMissingControllers().empty());
     EXPECT_TRUE(bench.takeWire().empty());
 }
 
@@ -144,7 +144,7 @@ TEST(FindMissing, FindsABoardAbsentAtStart)
     session.DetectControllers();
     EXPECT_FALSE(session.present(eCT_TX));
     bench.clock.sleepMs(3000);
-    EXPECT_EQ(session.FindMissingControllers(), std::vector<ChipType>{eCT_TX});
+    EXPECT_EQ(session.findMissingControllers(), std::vector<ChipType>{eCT_TX});
     EXPECT_EQ(session.link(eCT_TX).deviceIndex, 1);
     EXPECT_TRUE(bench.messages.shown.empty());
 }

@@ -19,7 +19,7 @@ protected:
 TEST_F(Poll, EveryTickReadsEachBoardsAnalogRecord)
 {
     for (int tick = 0; tick < 3; ++tick)
-        session.OnTimer();
+        session.onTimer();
     EXPECT_EQ(rx.analog.size(), 3U);
     EXPECT_EQ(tx.analog.size(), 3U);
     const auto wire = bench.takeWire();
@@ -46,14 +46,14 @@ TEST_F(SilentTransmitterPoll, SkipsBothBoardsWhileACommandsBoxHoldsALink)
     int ticksInsideBox = 0;
     bench.messages.whileOpen = [&](const std::string&) {
         (void)bench.takeWire();
-        session.OnTimer();
+        session.onTimer();
         ++ticksInsideBox;
         EXPECT_TRUE(bench.takeWire().empty());
     };
     session.ReadRows(eCT_TX);
     EXPECT_EQ(ticksInsideBox, 1);
     EXPECT_TRUE(rx.analog.empty());
-    session.OnTimer(); // the box is closed: the receiver is polled again
+    session.onTimer(); // the box is closed: the receiver is polled again
     EXPECT_EQ(rx.analog.size(), 1U);
 }
 
@@ -64,7 +64,7 @@ protected:
 
 TEST_F(UnpluggedReceiverPoll, DeclaresTheReceiverLostAndKeepsPollingTheTransmitter)
 {
-    session.OnTimer();
+    session.onTimer();
     EXPECT_EQ(bench.messages.shown,
               (std::vector<std::string>{"GUIDlgWriteReport: Can't write to device (Result: 19)!",
                                         "Connection to Rx Controller Lost"}));
@@ -73,8 +73,8 @@ TEST_F(UnpluggedReceiverPoll, DeclaresTheReceiverLostAndKeepsPollingTheTransmitt
     EXPECT_EQ(tx.analog.size(), 1U);
 
     bench.messages.shown.clear();
-    session.OnTimer();
-    session.OnTimer();
+    session.onTimer();
+    session.onTimer();
     EXPECT_TRUE(bench.messages.shown.empty());
     EXPECT_EQ(tx.analog.size(), 3U);
     EXPECT_EQ(rx.lost, 1);
@@ -95,7 +95,7 @@ protected:
 
 TEST_P(FaultyReceiverPoll, ShowsNothingFromTheTickButAShortReply)
 {
-    session.OnTimer();
+    session.onTimer();
     EXPECT_EQ(bench.messages.shown, GetParam().messages);
     EXPECT_TRUE(rx.analog.empty());
     EXPECT_TRUE(session.present(eCT_RX));
@@ -114,7 +114,7 @@ void tickFor(ControllerSession& session, VirtualClock& clock, double ms)
 {
     for (const double end = clock.nowMs() + ms; clock.nowMs() < end;) {
         const double tickStart = clock.nowMs();
-        session.OnTimer();
+        session.onTimer();
         clock.sleepMs(tickStart + 200 - clock.nowMs());
     }
 }
@@ -156,7 +156,7 @@ TEST(PollLateReply, AnEarlierRequestsReplyIsDroppedAndTheTicksValuesNotShown)
     bench.clock.sleepMs(kFaultFromMs);
     session.ReadDirty(eCT_RX);
     bench.messages.shown.clear();
-    session.OnTimer();
+    session.onTimer();
     EXPECT_TRUE(rx.analog.empty());
     EXPECT_TRUE(bench.messages.shown.empty());
 }

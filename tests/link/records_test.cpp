@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "base/text_format.h"
 #include "link/records.h"
-#include "link/text_format.h"
 
 #include <gtest/gtest.h>
 

@@ -235,7 +235,7 @@ TEST_F(Panel, AStatusTextIsRepaintedOnlyWhenItChanges)
 
 TEST_F(Panel, OldReadoutsAreGreyedUntilTheNextRecord)
 {
-    panel.ADValuesOld();
+    panel.analogValuesOld();
     EXPECT_FALSE(panel.widget(tx_id::kBandText)->isEnabled());
     EXPECT_FALSE(panel.widget(panel_id::kBoardTemperature)->isEnabled());
     EXPECT_EQ(text(panel_id::kReadoutAgeLine), "No record yet");
@@ -243,7 +243,7 @@ TEST_F(Panel, OldReadoutsAreGreyedUntilTheNextRecord)
     EXPECT_TRUE(panel.widget(tx_id::kBandText)->isEnabled());
     EXPECT_TRUE(panel.widget(panel_id::kBoardTemperature)->isEnabled());
     EXPECT_EQ(text(panel_id::kReadoutAgeLine), "");
-    panel.ADValuesOld();
+    panel.analogValuesOld();
     EXPECT_TRUE(text(panel_id::kReadoutAgeLine).startsWith("Last record "));
 }
 

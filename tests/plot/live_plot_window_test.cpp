@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "plot/live_plot_window.h"
 
-#include "hid/clock.h"
+#include "base/clock.h"
 #include "plot/strip_chart.h"
 #include "telemetry/analog_history.h"
 

@@ -49,7 +49,7 @@ TEST_F(AgcDebugWindow, OpensOnWhatTheStoreGatheredWhileItWasClosed)
     EXPECT_EQ(row(3), (QStringList{"3", "64", "500", "255"}));
     EXPECT_EQ(row(0), (QStringList{"0", "0", "0", "0"}));
     EXPECT_EQ(row(15), (QStringList{"15", "0", "0", "0"}));
-    EXPECT_EQ(text(1273), "0") << "the table ends at 1273";
+    EXPECT_EQ(text(agcDebug::kFirstCell + agcDebug::kColumns * 16 - 1), "0") << "the table ends with row 15";
 }
 
 TEST_F(AgcDebugWindow, FollowsEveryRecordWhileOpenAndLetsGoWhenDestroyed)

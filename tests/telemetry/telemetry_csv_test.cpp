@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "hid/clock.h"
+#include "base/clock.h"
 #include "telemetry/telemetry_csv.h"
 #include "telemetry/wall_time.h"
 

@@ -3,6 +3,7 @@
 #include "ui/scripted_prompter.h"
 #include "ui/trackbar.h"
 #include "video/advanced_video.h"
+#include "video/advanced_video_template.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,16 +14,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace pelmora::test {
 namespace {
 
-constexpr int kHdITrackbar = 1129;
-constexpr int kHdIEdit = 1130;
-constexpr int kHdIBarTrackbar = 1133;
-constexpr int kHdIBarEdit = 1134;
-constexpr int kHdILock = 1132;
+// The skews by their index in every array the video library takes.
+enum Skew : std::size_t {
+    kHdSdiClock,
+    kHdSdiData,
+    kHdI,
+    kHdIBar,
+    kHdQ,
+    kHdQBar,
+    kSdSdiClock,
+    kSdSdiData,
+    kSdI,
+    kSdIBar,
+    kSdQ,
+    kSdQBar
+};
 constexpr VideoSkews kOpening{10, 20, 100, 120, 40, 50, 60, 70, 80, 90, 100, 110};
 
 class AdvancedVideoDialog : public ::testing::Test {
@@ -30,20 +42,26 @@ protected:
     void open()
     {
         dialog = std::make_unique<AdvancedVideo>(api, prompter, nullptr);
-        dialog->OnInitDialog();
+        dialog->onInitDialog();
     }
 
-    Trackbar* trackbar(int id) const { return dialog->control<Trackbar>(id); }
-    QLineEdit* edit(int id) const { return dialog->control<QLineEdit>(id); }
+    Trackbar* trackbar(Skew skew) const { return dialog->control<Trackbar>(kSkewControls[skew].trackbar); }
+    QLineEdit* edit(Skew skew) const { return dialog->control<QLineEdit>(kSkewControls[skew].edit); }
+    // The "lock" box that ties the skew after the master to it.
+    QCheckBox* lock(Skew master) const
+    {
+        const auto it = std::ranges::find(kSkewLocks, master, &SkewLock::master);
+        return dialog->control<QCheckBox>(it->box);
+    }
     QPushButton* button(int id) const { return dialog->control<QPushButton>(id); }
     // The user drags a trackbar.
-    void drag(int id, int position) { trackbar(id)->setValue(position); }
+    void drag(Skew skew, int position) { trackbar(skew)->setValue(position); }
     // The user types into an edit and leaves it.
-    void type(int id, const QString& text)
+    void type(Skew skew, const QString& text)
     {
-        edit(id)->setText(text);
+        edit(skew)->setText(text);
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(edit(id), &out);
+        QApplication::sendEvent(edit(skew), &out);
     }
     bool changesPending() const
     {
@@ -63,11 +81,11 @@ TEST_F(AdvancedVideoDialog, OpensOnTheBoardsSkewsWithNothingToSave)
 {
     open();
     EXPECT_EQ(dialog->windowTitle(), "Advanced Video Settings");
-    EXPECT_EQ(trackbar(kHdITrackbar)->value(), 100);
-    EXPECT_EQ(edit(kHdIEdit)->text(), "500");
-    EXPECT_EQ(trackbar(1143)->value(), 110); // SD Q-Bar, the last index
-    EXPECT_EQ(edit(1124)->text(), "400");    // SD I's edit sits out of numeric order
-    EXPECT_EQ(trackbar(kHdITrackbar)->maximum(), 500);
+    EXPECT_EQ(trackbar(kHdI)->value(), 100);
+    EXPECT_EQ(edit(kHdI)->text(), "500");
+    EXPECT_EQ(trackbar(kSdQBar)->value(), 110); // the last index
+    EXPECT_EQ(edit(kSdI)->text(), "400");       // its edit id sits out of numeric order
+    EXPECT_EQ(trackbar(kHdI)->maximum(), 500);
     EXPECT_FALSE(changesPending());
     EXPECT_TRUE(board.writes.empty());
     EXPECT_EQ(api.openSessions(), 1);
@@ -77,9 +95,9 @@ TEST_F(AdvancedVideoDialog, OpensOnTheBoardsSkewsWithNothingToSave)
 TEST_F(AdvancedVideoDialog, EveryTrackbarMoveWritesAllTwelveSkews)
 {
     open();
-    drag(1121, 7);
-    drag(1121, 8);
-    EXPECT_EQ(edit(1122)->text(), "40");
+    drag(kHdSdiClock, 7);
+    drag(kHdSdiClock, 8);
+    EXPECT_EQ(edit(kHdSdiClock)->text(), "40");
     VideoSkews expected = kOpening;
     expected[0] = 8;
     ASSERT_EQ(board.writes.size(), 2u);
@@ -90,31 +108,31 @@ TEST_F(AdvancedVideoDialog, EveryTrackbarMoveWritesAllTwelveSkews)
 TEST_F(AdvancedVideoDialog, LettingGoOfATrackbarThatDidNotMoveStillWritesAndEnablesSave)
 {
     open();
-    emit trackbar(kHdITrackbar)->released();
+    emit trackbar(kHdI)->released();
     ASSERT_EQ(board.writes.size(), 1u);
     EXPECT_EQ(board.writes[0], kOpening);
-    EXPECT_EQ(edit(kHdIEdit)->text(), "500");
+    EXPECT_EQ(edit(kHdI)->text(), "500");
     EXPECT_TRUE(changesPending());
 }
 
 TEST_F(AdvancedVideoDialog, LeavingAnEditTakesItsLeadingIntegerInFiveStepPs)
 {
     open();
-    type(kHdIEdit, "1234");
-    EXPECT_EQ(trackbar(kHdITrackbar)->value(), 246);
-    EXPECT_EQ(edit(kHdIEdit)->text(), "1230");
+    type(kHdI, "1234");
+    EXPECT_EQ(trackbar(kHdI)->value(), 246);
+    EXPECT_EQ(edit(kHdI)->text(), "1230");
     ASSERT_EQ(board.writes.size(), 1u);
     EXPECT_EQ(board.writes[0][2], 246);
     EXPECT_TRUE(changesPending());
 
     for (const char* outOfRange : {"2501", "-5"}) {
-        type(kHdIEdit, outOfRange);
-        EXPECT_EQ(trackbar(kHdITrackbar)->value(), 246) << outOfRange;
-        EXPECT_EQ(edit(kHdIEdit)->text(), "1230") << outOfRange;
+        type(kHdI, outOfRange);
+        EXPECT_EQ(trackbar(kHdI)->value(), 246) << outOfRange;
+        EXPECT_EQ(edit(kHdI)->text(), "1230") << outOfRange;
     }
-    type(kHdIEdit, "abc");
-    EXPECT_EQ(trackbar(kHdITrackbar)->value(), 0);
-    EXPECT_EQ(edit(kHdIEdit)->text(), "0");
+    type(kHdI, "abc");
+    EXPECT_EQ(trackbar(kHdI)->value(), 0);
+    EXPECT_EQ(edit(kHdI)->text(), "0");
     EXPECT_EQ(board.writes.size(), 4u);
     EXPECT_EQ(board.live[2], 0);
 }
@@ -122,10 +140,10 @@ TEST_F(AdvancedVideoDialog, LeavingAnEditTakesItsLeadingIntegerInFiveStepPs)
 TEST_F(AdvancedVideoDialog, EnterTakesTheEntryAsLeavingTheFieldWould)
 {
     open();
-    edit(1126)->setText("57");
-    QTest::keyClick(edit(1126), Qt::Key_Return);
-    EXPECT_EQ(trackbar(1125)->value(), 11);
-    EXPECT_EQ(edit(1126)->text(), "55");
+    edit(kHdSdiData)->setText("57");
+    QTest::keyClick(edit(kHdSdiData), Qt::Key_Return);
+    EXPECT_EQ(trackbar(kHdSdiData)->value(), 11);
+    EXPECT_EQ(edit(kHdSdiData)->text(), "55");
     EXPECT_EQ(board.live[1], 11);
 }
 
@@ -137,16 +155,16 @@ TEST_F(AdvancedVideoDialog, EnterWritesOnceAndReportsAFailedWriteOnce)
     board.failWrite = true;
     prompter.script(PromptAnswer::Ok, [this] {
         QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-        QApplication::sendEvent(edit(1126), &out);
+        QApplication::sendEvent(edit(kHdSdiData), &out);
     });
-    edit(1126)->setText("57");
-    QTest::keyClick(edit(1126), Qt::Key_Return);
+    edit(kHdSdiData)->setText("57");
+    QTest::keyClick(edit(kHdSdiData), Qt::Key_Return);
     EXPECT_EQ(prompter.asked(), ok("Video Settings: failed to write skews to device"));
     EXPECT_EQ(prompter.pending(), 0u);
 
     // Once written, leaving the field later is a leave of its own.
     board.failWrite = false;
-    type(1126, "60");
+    type(kHdSdiData, "60");
     EXPECT_EQ(board.writes.size(), 1u);
     EXPECT_EQ(board.live[1], 12);
 }
@@ -154,7 +172,7 @@ TEST_F(AdvancedVideoDialog, EnterWritesOnceAndReportsAFailedWriteOnce)
 TEST_F(AdvancedVideoDialog, LeavingAnUnchangedEditStillWritesAndEnablesSave)
 {
     open();
-    type(1138, edit(1138)->text());
+    type(kHdQ, edit(kHdQ)->text());
     EXPECT_EQ(board.writes, std::vector<VideoSkews>{kOpening});
     EXPECT_TRUE(changesPending());
 }
@@ -162,55 +180,55 @@ TEST_F(AdvancedVideoDialog, LeavingAnUnchangedEditStillWritesAndEnablesSave)
 TEST_F(AdvancedVideoDialog, LockKeepsThePartnersDifferenceWithinTheRange)
 {
     open();
-    dialog->control<QCheckBox>(kHdILock)->click();
-    EXPECT_FALSE(trackbar(kHdIBarTrackbar)->isEnabled());
-    EXPECT_FALSE(edit(kHdIBarEdit)->isEnabled());
-    EXPECT_FALSE(edit(kHdIEdit)->isEnabled());
-    EXPECT_TRUE(trackbar(kHdITrackbar)->isEnabled());
+    lock(kHdI)->click();
+    EXPECT_FALSE(trackbar(kHdIBar)->isEnabled());
+    EXPECT_FALSE(edit(kHdIBar)->isEnabled());
+    EXPECT_FALSE(edit(kHdI)->isEnabled());
+    EXPECT_TRUE(trackbar(kHdI)->isEnabled());
 
     const struct {
         int master;
         int partner;
     } moves[] = {{450, 470}, {490, 500}, {100, 120}, {0, 20}};
     for (const auto& move : moves) {
-        drag(kHdITrackbar, move.master);
-        EXPECT_EQ(trackbar(kHdIBarTrackbar)->value(), move.partner) << move.master;
-        EXPECT_EQ(edit(kHdIBarEdit)->text(), QString::number(move.partner * 5)) << move.master;
+        drag(kHdI, move.master);
+        EXPECT_EQ(trackbar(kHdIBar)->value(), move.partner) << move.master;
+        EXPECT_EQ(edit(kHdIBar)->text(), QString::number(move.partner * 5)) << move.master;
         EXPECT_EQ(board.live[3], move.partner) << "partner written with its master";
     }
-    EXPECT_EQ(trackbar(1137)->value(), 40) << "other skews stay";
+    EXPECT_EQ(trackbar(kHdQ)->value(), 40) << "other skews stay";
 
-    dialog->control<QCheckBox>(kHdILock)->click();
-    EXPECT_TRUE(trackbar(kHdIBarTrackbar)->isEnabled());
-    EXPECT_TRUE(edit(kHdIBarEdit)->isEnabled());
-    EXPECT_TRUE(edit(kHdIEdit)->isEnabled());
-    drag(kHdITrackbar, 300);
-    EXPECT_EQ(trackbar(kHdIBarTrackbar)->value(), 20) << "unlocked, the partner stays";
+    lock(kHdI)->click();
+    EXPECT_TRUE(trackbar(kHdIBar)->isEnabled());
+    EXPECT_TRUE(edit(kHdIBar)->isEnabled());
+    EXPECT_TRUE(edit(kHdI)->isEnabled());
+    drag(kHdI, 300);
+    EXPECT_EQ(trackbar(kHdIBar)->value(), 20) << "unlocked, the partner stays";
 }
 
 TEST_F(AdvancedVideoDialog, LockOffsetIsTakenWhenTheBoxIsClickedAndWorksInEveryColumn)
 {
     open();
-    // SD Q (10) at 100 with SD Q-Bar (11) at 110; SD Q's lock is 1140.
-    dialog->control<QCheckBox>(1140)->click();
-    drag(1139, 95);
-    EXPECT_EQ(trackbar(1143)->value(), 105);
-    drag(1139, 0);
-    EXPECT_EQ(trackbar(1143)->value(), 10);
+    // SD Q at 100 with SD Q-Bar at 110.
+    lock(kSdQ)->click();
+    drag(kSdQ, 95);
+    EXPECT_EQ(trackbar(kSdQBar)->value(), 105);
+    drag(kSdQ, 0);
+    EXPECT_EQ(trackbar(kSdQBar)->value(), 10);
 }
 
 TEST_F(AdvancedVideoDialog, CancelAfterSaveReturnsToTheValuesOfTheOpening)
 {
     open();
-    drag(kHdITrackbar, 200);
+    drag(kHdI, 200);
     button(video_id::kSave)->click();
     EXPECT_FALSE(changesPending());
     EXPECT_EQ(board.saved[2], 200);
-    drag(kHdITrackbar, 300);
+    drag(kHdI, 300);
     button(video_id::kCancel)->click();
     EXPECT_FALSE(changesPending());
-    EXPECT_EQ(trackbar(kHdITrackbar)->value(), 100);
-    EXPECT_EQ(edit(kHdIEdit)->text(), "500");
+    EXPECT_EQ(trackbar(kHdI)->value(), 100);
+    EXPECT_EQ(edit(kHdI)->text(), "500");
     EXPECT_EQ(board.writes.back(), kOpening) << "the opening's values are written back";
     EXPECT_EQ(board.saved[2], 200) << "the saved copy stays as saved";
 }
@@ -232,7 +250,7 @@ TEST_F(AdvancedVideoDialog, ExitWithUnsavedChangesAsksFirst)
         prompter = ScriptedPrompter{};
         open();
         dialog->show();
-        drag(kHdITrackbar, 200);
+        drag(kHdI, 200);
         prompter.script(c.answer);
         button(video_id::kExit)->click();
         EXPECT_EQ(prompter.asked(),
@@ -251,7 +269,7 @@ TEST_F(AdvancedVideoDialog, ExitWithNothingUnsavedClosesAtOnce)
 {
     open();
     dialog->show();
-    drag(kHdITrackbar, 200);
+    drag(kHdI, 200);
     button(video_id::kSave)->click();
     button(video_id::kExit)->click();
     EXPECT_FALSE(dialog->isVisible());
@@ -264,7 +282,7 @@ TEST_F(AdvancedVideoDialog, EscapeEndsTheSessionWithoutAskingOrSaving)
 {
     open();
     dialog->show();
-    drag(kHdITrackbar, 200);
+    drag(kHdI, 200);
     dialog->reject(); // Escape and the close box
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(prompter.asked().empty());
@@ -273,7 +291,7 @@ TEST_F(AdvancedVideoDialog, EscapeEndsTheSessionWithoutAskingOrSaving)
 
     // Focus leaving an edit as the window goes writes nothing more.
     const auto writes = board.writes.size();
-    type(kHdIEdit, "5");
+    type(kHdI, "5");
     EXPECT_EQ(board.writes.size(), writes);
 }
 
@@ -281,9 +299,9 @@ TEST_F(AdvancedVideoDialog, FailuresAreReportedWhereTheyHappen)
 {
     open();
     board.failWrite = true;
-    drag(kHdITrackbar, 200);
+    drag(kHdI, 200);
     EXPECT_EQ(prompter.asked(), ok("Video Settings: failed to write skews to device"));
-    EXPECT_EQ(trackbar(kHdITrackbar)->value(), 200) << "the controls keep the new value";
+    EXPECT_EQ(trackbar(kHdI)->value(), 200) << "the controls keep the new value";
     EXPECT_TRUE(changesPending());
 
     board.failSave = true;
@@ -295,7 +313,7 @@ TEST_F(AdvancedVideoDialog, FailuresAreReportedWhereTheyHappen)
     // Yes to the question, a failed save, and Exit closes anyway.
     dialog->show();
     board.failWrite = false;
-    drag(kHdITrackbar, 250);
+    drag(kHdI, 250);
     prompter = ScriptedPrompter{};
     prompter.script(PromptAnswer::Yes);
     button(video_id::kExit)->click();
@@ -313,13 +331,13 @@ TEST_F(AdvancedVideoDialog, WithoutTheBoardNothingCanBeWritten)
     for (MorvaneAPI* unreachable : {&noTransport, &api}) {
         prompter = ScriptedPrompter{};
         dialog = std::make_unique<AdvancedVideo>(*unreachable, prompter, nullptr);
-        dialog->OnInitDialog();
+        dialog->onInitDialog();
         EXPECT_EQ(prompter.asked(), ok("Video Settings: failed to communicate with device"));
-        EXPECT_EQ(trackbar(kHdITrackbar)->value(), 0);
-        EXPECT_EQ(edit(kHdIEdit)->text(), "");
-        EXPECT_FALSE(trackbar(kHdITrackbar)->isEnabled());
-        EXPECT_FALSE(edit(kHdIEdit)->isEnabled());
-        EXPECT_FALSE(dialog->control<QCheckBox>(kHdILock)->isEnabled());
+        EXPECT_EQ(trackbar(kHdI)->value(), 0);
+        EXPECT_EQ(edit(kHdI)->text(), "");
+        EXPECT_FALSE(trackbar(kHdI)->isEnabled());
+        EXPECT_FALSE(edit(kHdI)->isEnabled());
+        EXPECT_FALSE(lock(kHdI)->isEnabled());
         EXPECT_FALSE(changesPending());
         EXPECT_TRUE(button(video_id::kExit)->isEnabled());
         button(video_id::kExit)->click();
@@ -348,9 +366,9 @@ TEST_F(AdvancedVideoDialog, AFailedReadLeavesTheBoardsSkewsAlone)
     } flaky;
     MorvaneAPI flakyApi(&flaky);
     dialog = std::make_unique<AdvancedVideo>(flakyApi, prompter, nullptr);
-    dialog->OnInitDialog();
+    dialog->onInitDialog();
     EXPECT_EQ(prompter.asked(), ok("Video Settings: failed to read skews from device"));
-    EXPECT_FALSE(trackbar(kHdITrackbar)->isEnabled());
+    EXPECT_FALSE(trackbar(kHdI)->isEnabled());
     button(video_id::kExit)->click();
     EXPECT_EQ(flaky.writes, 0);
     EXPECT_EQ(flakyApi.openSessions(), 0);

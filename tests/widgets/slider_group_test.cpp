@@ -46,7 +46,7 @@ class SliderGroupTest : public ::testing::Test {
 protected:
     void bind(bool inverted, const QStringList& labels = kFiveLabels, int tickSpacing = 0)
     {
-        ASSERT_TRUE(group.Bind(&window, &window.trackbar(), &window.list(), labels, inverted, tickSpacing));
+        ASSERT_TRUE(group.bind(&window, &window.trackbar(), &window.list(), labels, inverted, tickSpacing));
     }
 
     RecordingWindow window;
@@ -118,7 +118,7 @@ TEST_F(SliderGroupTest, UnboundGroupRefusesEverything)
     EXPECT_FALSE(group.attached());
     EXPECT_FALSE(group.SelectIndex(0));
     EXPECT_FALSE(group.SyncComboToSlider());
-    EXPECT_FALSE(group.SetMaxPos(2));
+    EXPECT_FALSE(group.setMaxPos(2));
     EXPECT_EQ(window.list().currentIndex(), 3);
     EXPECT_EQ(window.trackbar().value(), 1);
     EXPECT_EQ(window.trackbar().maximum(), 4);
@@ -132,7 +132,7 @@ TEST_F(SliderGroupTest, ShrunkMaximumRefusesIndexesTheOldListHad)
     bind(false, fifteen);
     group.SelectIndex(9);
 
-    EXPECT_TRUE(group.SetMaxPos(3));
+    EXPECT_TRUE(group.setMaxPos(3));
     EXPECT_EQ(group.maxPos(), 3);
     EXPECT_EQ(window.trackbar().maximum(), 3);
     EXPECT_EQ(window.trackbar().value(), 3); // kept where it still fits
@@ -144,7 +144,7 @@ TEST_F(SliderGroupTest, ShrunkMaximumRefusesIndexesTheOldListHad)
 TEST_F(SliderGroupTest, ShrunkMaximumOfAnInvertedGroupMirrorsOverTheNewRange)
 {
     bind(true);
-    EXPECT_TRUE(group.SetMaxPos(2));
+    EXPECT_TRUE(group.setMaxPos(2));
     EXPECT_TRUE(group.SelectIndex(0));
     EXPECT_EQ(window.trackbar().value(), 2);
 }
@@ -155,7 +155,7 @@ TEST_F(SliderGroupTest, SettingFromCodeRunsNoHandler)
     group.SelectIndex(3);
     window.trackbar().setValue(0);
     group.SyncComboToSlider();
-    group.SetMaxPos(2);
+    group.setMaxPos(2);
     fillList(window.list(), {"a", "b"});
 
     EXPECT_EQ(window.handlerRuns, 0);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace pelmora::emu {
+namespace pelmora {
 
 // A value, or the reason there is none, worded for the user.
 template <class T> struct Result {
@@ -12,4 +12,4 @@ template <class T> struct Result {
     std::string error;
 };
 
-} // namespace pelmora::emu
+} // namespace pelmora

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "text_format.h"
+#include "base/text_format.h"
 
 #include <cstdarg>
 #include <cstdio>

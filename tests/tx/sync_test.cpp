@@ -55,8 +55,10 @@ TEST_F(Sync, AReceiverChannelPutsTheTransmitterOnTheSamePlanAndIndex)
                                  rx("f0 1b"), "rx auto 1"}));
     EXPECT_EQ(shown(b.tx()), "61.56 GHz");
     EXPECT_EQ(b.tx().control<Trackbar>(tx_id::kSynthFreqTrackbar)->value(), 8);
-    EXPECT_TRUE(RxCtrlDlg::s_rxSyncArmed);
-    EXPECT_TRUE(TxCtrlDlg::s_txSyncArmed);
+
+    b.choose(b.rx(), panel_id::kSynthFreqList, 0); // the chain ended: the next one runs in full
+    EXPECT_EQ(b.writes(), (Lines{rx("f1 53"), "rx auto 1", tx("f1 53"), "tx auto 1", tx("f1 53"), "tx auto 1",
+                                 rx("f1 53"), "rx auto 1"}));
 }
 
 TEST_F(Sync, ATransmitterChannelPutsTheReceiverOnTheSamePlanAndIndex)

@@ -154,5 +154,24 @@ TEST_F(Sync, NormalOpConstantsLeaveTheOtherPanelWhereItIs)
         std::none_of(wire.begin(), wire.end(), [](const std::string& l) { return l.starts_with("tx"); }));
 }
 
+// The transmitter is gone, so its send fails with a box; a channel chosen on
+// the receiver while the box is open goes to the receiver only, and the
+// chain then ends with its echo.
+TEST(SyncWithABoxOpen, AChannelChosenMeanwhileStaysOnItsOwnPanel)
+{
+    constexpr double kGoneMs = 60'000;
+    PanelBench b(true, {{1, {emu::FaultKind::Unplug, kGoneMs}}});
+    b.click(b.rx(), panel_id::kSync);
+    b.click(b.rx(), panel_id::kPlan540MHz);
+    b.bench->clock.sleepMs(kGoneMs - b.bench->clock.nowMs());
+    (void)b.writes();
+
+    b.prompter.script(PromptAnswer::Ok, [&] { b.choose(b.rx(), panel_id::kSynthFreqList, 8); }); // 61.56 GHz
+    b.choose(b.rx(), panel_id::kSynthFreqList, 0); // 57.24 GHz: code 21, band 1
+    EXPECT_EQ(b.writes(),
+              (Lines{rx("f1 53"), "rx auto 1", rx("f0 1b"), "rx auto 1", rx("f1 53"), "rx auto 1"}));
+    EXPECT_EQ(b.prompter.pending(), 0U);
+}
+
 } // namespace
 } // namespace pelmora::test

@@ -3,6 +3,7 @@
 
 #include "link/controller_session.h"
 #include "panel/panel_host.h"
+#include "panel/panel_sync.h"
 #include "panel_route.h"
 #include "profile_status.h"
 #include "prompter_message_sink.h"
@@ -44,8 +45,9 @@ class TraceSink;
 class TxCtrlDlg;
 class WireLog;
 
-// The main window: owns the device session, the two panels and the monitor
-// window, runs the 200 ms poll, and looks every 2 s for a board that is missing.
+// The main window: owns the device session, the two panels, the Sync link
+// between them and the monitor window, runs the 200 ms poll, and looks every
+// 2 s for a board that is missing.
 class CPelmoraDlg : public TemplateDialog, public PanelHost {
     Q_OBJECT
 
@@ -146,6 +148,7 @@ public:
     bool setAutoSynthBand(ChipType chip, std::uint8_t value) override;
     std::uint16_t getResetCount(ChipType chip) override;
     BoardPanel* panel(ChipType chip) override;
+    PanelSync& panelSync() override { return m_panelSync; }
     void syncedChannelChosen(const Channel& channel) override;
     void channelShown(ChipType chip) override;
     void ReadSerialNumber(ChipType chip);
@@ -216,6 +219,7 @@ private:
     TelemetryHub m_telemetry; // the routes hand it records: made before them, gone after them
     std::unique_ptr<PanelRoute> m_rxRoute;
     std::unique_ptr<PanelRoute> m_txRoute;
+    PanelSync m_panelSync{*this};
     QTimer m_pollTimer;
     double m_nextTickMs = 0; // when the armed poll is due, on the session clock
     QTimer m_lookTimer;

@@ -219,11 +219,6 @@ void BoardPanel::message(const char* text)
     (void)m_prompter.ask(this, QString::fromLatin1(text), PromptButtons::Ok);
 }
 
-BoardPanel* BoardPanel::otherPanel() const
-{
-    return m_pMainDlg->panel(m_chip == eCT_RX ? eCT_TX : eCT_RX);
-}
-
 bool BoardPanel::syncChecked() const
 {
     return control<QCheckBox>(panel_id::kSync)->isChecked();

@@ -73,9 +73,14 @@ public:
     void SendChipRows(const SendImage& rows) override;
     void ReadChipRows() override;
 
-    // What the other panel calls while "Sync" is on.
+    // What the Sync link reads and calls (PanelSync).
+    [[nodiscard]] PlanId checkedPlan() const;
+    // The Synth Freq list's selection; -1 for none.
+    [[nodiscard]] int listedChannel() const;
     void SelectPlan(PlanId planId);
-    void selectSynthFreqEntry(int index);
+    // The plan's entry `index` shown and sent, as if chosen in this list, and
+    // handed on to no one.
+    void followChannel(PlanId planId, int index);
     void onSynthFreqListChanged();
 
     // The panel's settings as a profile keeps them: the rows it last sent,
@@ -140,7 +145,6 @@ private:
     void openRegisterEditor();
     void resetToNormalOpConstants();
     void message(const char* text);
-    [[nodiscard]] BoardPanel* otherPanel() const;
     // The rows the chip holds now, as far as the panel knows.
     void chipHolds(std::span<const std::uint8_t> rows);
 
@@ -155,9 +159,9 @@ private:
 
     // The synthesizer controls, channel plans and Sync.
     void bindSynth();
-    [[nodiscard]] PlanId checkedPlan() const;
     const ChannelPlan& PlanTable();
     void CommitSynthFreq();
+    void sendListedChannel();
     void commitSynthBand();
     void DetectPlan(OtherPanel other);
     void showSynthBand();

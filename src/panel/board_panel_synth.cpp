@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The synthesizer controls: channel plans, frequency, band, automatic band
-// and the Sync link with the other panel.
+// and what this panel tells the Sync link.
 #include "board_panel.h"
 
+#include "panel/panel_sync.h"
 #include "ui/trackbar.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QStringList>
@@ -87,9 +87,16 @@ void BoardPanel::SelectPlan(PlanId planId)
     control<Trackbar>(m_traits.ids.synthFreqTrackbar)->update();
 }
 
-void BoardPanel::selectSynthFreqEntry(int index)
+int BoardPanel::listedChannel() const
 {
+    return control<QComboBox>(panel_id::kSynthFreqList)->currentIndex();
+}
+
+void BoardPanel::followChannel(PlanId planId, int index)
+{
+    SelectPlan(planId);
     control<QComboBox>(panel_id::kSynthFreqList)->setCurrentIndex(index);
+    sendListedChannel();
 }
 
 void BoardPanel::CommitSynthFreq()
@@ -122,28 +129,17 @@ void BoardPanel::commitSynthBand()
     CommitFields();
 }
 
-// With "Sync" on, a channel chosen here puts the other panel on the same plan
-// and entry; its handler echoes back once, and the disarmed flag ends the chain.
+void BoardPanel::sendListedChannel()
+{
+    m_synthFreqGroup.SelectIndex(listedChannel());
+    CommitSynthFreq();
+}
+
+// With "Sync" on, the other panel follows.
 void BoardPanel::onSynthFreqListChanged()
 {
-    auto* list = control<QComboBox>(panel_id::kSynthFreqList);
-    m_synthFreqGroup.SelectIndex(list->currentIndex());
-    CommitSynthFreq();
-    bool& armed = *m_traits.syncArmed;
-    if (syncChecked() && armed) {
-        armed = false;
-        const PlanId plan = checkedPlan();
-        const int index = list->currentIndex();
-        if (BoardPanel* other = otherPanel()) {
-            other->SelectPlan(plan);
-            other->selectSynthFreqEntry(index);
-            other->onSynthFreqListChanged();
-        }
-        const auto channels = planTable(plan).channels;
-        if (index >= 0 && index < static_cast<int>(channels.size()))
-            m_pMainDlg->syncedChannelChosen(channels[static_cast<std::size_t>(index)]);
-    }
-    armed = true;
+    sendListedChannel();
+    m_pMainDlg->panelSync().channelSent(*this);
 }
 
 void BoardPanel::DetectPlan(OtherPanel other)
@@ -154,9 +150,8 @@ void BoardPanel::DetectPlan(OtherPanel other)
         return;
     const PlanId planId = hit ? hit->planId : PlanId::WiGig;
     SelectPlan(planId);
-    if (syncChecked() && other == OtherPanel::FollowsPlan)
-        if (BoardPanel* panel = otherPanel())
-            panel->SelectPlan(planId);
+    if (other == OtherPanel::FollowsPlan)
+        m_pMainDlg->panelSync().planShown(*this, planId);
     if (!hit)
         return;
     auto* list = control<QComboBox>(panel_id::kSynthFreqList);
@@ -208,19 +203,12 @@ void BoardPanel::onNormal()
 void BoardPanel::onPlanRadio(PlanId planId)
 {
     SelectPlan(planId);
-    if (syncChecked())
-        if (BoardPanel* other = otherPanel())
-            other->SelectPlan(planId);
+    m_pMainDlg->panelSync().planShown(*this, planId);
 }
 
 void BoardPanel::onSync()
 {
-    const int state = syncChecked() ? 1 : 0;
-    for (ChipType chip : {eCT_RX, eCT_TX})
-        if (BoardPanel* panel = m_pMainDlg->panel(chip))
-            panel->SyncChanged(state);
-    if (state != 0)
-        onSynthFreqListChanged();
+    m_pMainDlg->panelSync().syncClicked(*this);
     m_pMainDlg->channelShown(m_chip);
 }
 

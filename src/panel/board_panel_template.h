@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ui/dialog_template.h"
 #include "panel/panel_settings.h"
+#include "ui/dialog_template.h"
 
 #include <vector>
 

@@ -10,6 +10,7 @@
 namespace pelmora {
 
 class BoardPanel;
+class PanelSync;
 
 // The main window's controller commands as the panels see them. Panels never
 // touch a controller themselves.
@@ -27,9 +28,11 @@ public:
     virtual std::optional<std::uint16_t> getAutoSynthBand(ChipType chip) = 0;
     virtual bool setAutoSynthBand(ChipType chip, std::uint8_t value) = 0;
     virtual std::uint16_t getResetCount(ChipType chip) = 0;
-    // A board's panel, through which the other panel reaches it (Sync).
+    // A board's panel; null before the panels are made.
     virtual BoardPanel* panel(ChipType chip) = 0;
-    // A channel chosen with "Sync" on has gone to both boards.
+    // What keeps the two panels on one channel; the host owns it.
+    virtual PanelSync& panelSync() = 0;
+    // A channel chosen with "Sync" on has gone to both boards (PanelSync tells).
     virtual void syncedChannelChosen(const Channel&) {}
     // The panel's channel may have moved, or its "Sync" box changed: after
     // rows went to its chip or came from it and are shown.

@@ -68,9 +68,6 @@ struct BoardPanelTraits {
     bool commitAgainAfterBand;      // a channel chosen in Normal mode is sent a second time
     const char* invalidBandMessage; // nullptr shows nothing
     std::span<const StatusStep> statusOrder;
-    // The panel class's guard against the two panels echoing each other's
-    // channel choice without end.
-    bool* syncArmed;
 };
 
 } // namespace pelmora

@@ -10,8 +10,6 @@
 
 namespace pelmora {
 
-bool RxCtrlDlg::s_rxSyncArmed = true;
-
 RxCtrlDlg::RxCtrlDlg(Prompter& prompter, TraceSink& traces, QWidget* owner)
     : BoardPanel(eCT_RX, rxPanelTemplate(), kRxPanelTraits, prompter, traces, owner), m_traces(traces)
 {

@@ -20,10 +20,6 @@ public:
     // What the AGC debug window shows, gathered from every analog record.
     [[nodiscard]] const AgcStore& agcStore() const { return m_agcStore; }
 
-    // False only while a channel chosen here is being echoed by the
-    // transmitter panel.
-    static bool s_rxSyncArmed;
-
 protected:
     void MapRegsToRows() override;
     void MapRowsToRegs(std::span<const std::uint8_t> rows) override;

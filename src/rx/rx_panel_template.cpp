@@ -3,7 +3,6 @@
 
 #include "panel/board_panel_template.h"
 #include "res/resource_paths.h"
-#include "rx/rx_ctrl_dlg.h"
 
 namespace pelmora {
 namespace {
@@ -25,7 +24,6 @@ const BoardPanelTraits kRxPanelTraits{
     .commitAgainAfterBand = false,
     .invalidBandMessage = "Invalid Synthesizer Band Command Encountered",
     .statusOrder = kStatusOrder,
-    .syncArmed = &RxCtrlDlg::s_rxSyncArmed,
 };
 
 DialogTemplate rxPanelTemplate()

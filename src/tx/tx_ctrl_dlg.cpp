@@ -8,8 +8,6 @@
 
 namespace pelmora {
 
-bool TxCtrlDlg::s_txSyncArmed = true;
-
 TxCtrlDlg::TxCtrlDlg(MorvaneAPI& videoApi, Prompter& prompter, TraceSink& traces, QWidget* owner)
     : BoardPanel(eCT_TX, txPanelTemplate(), kTxPanelTraits, prompter, traces, owner), m_videoApi(videoApi),
       m_prompter(prompter)

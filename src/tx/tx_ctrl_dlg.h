@@ -19,10 +19,6 @@ public:
 
     void SetNormalOpConstants() override;
 
-    // False only while a channel chosen here is being echoed by the
-    // receiver panel.
-    static bool s_txSyncArmed;
-
 protected:
     void MapRegsToRows() override;
     void MapRowsToRegs(std::span<const std::uint8_t> rows) override;

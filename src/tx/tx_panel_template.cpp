@@ -3,7 +3,6 @@
 
 #include "panel/board_panel_template.h"
 #include "res/resource_paths.h"
-#include "tx/tx_ctrl_dlg.h"
 
 namespace pelmora {
 namespace {
@@ -26,7 +25,6 @@ const BoardPanelTraits kTxPanelTraits{
     .commitAgainAfterBand = true,
     .invalidBandMessage = nullptr,
     .statusOrder = kStatusOrder,
-    .syncArmed = &TxCtrlDlg::s_txSyncArmed,
 };
 
 DialogTemplate txPanelTemplate()

@@ -3,6 +3,7 @@
 
 #include "paint_counter.h"
 #include "panel/board_panel_template.h"
+#include "panel/panel_sync.h"
 #include "res/resource_paths.h"
 #include "session_fixture.h"
 #include "tx/tx_panel_template.h"
@@ -57,6 +58,8 @@ public:
         return 0;
     }
     BoardPanel* panel(ChipType) override { return nullptr; }
+    PanelSync& panelSync() override { return sync; }
+    PanelSync sync{*this};
     std::vector<std::string> calls;
 };
 
@@ -81,7 +84,6 @@ protected:
 
 private:
     static constexpr StatusStep kOrder[] = {StatusStep::Band};
-    static inline bool s_armed = true;
     // The transmitter's numbering, so the shared template finds its controls.
     static inline const BoardPanelTraits kTraits{.ids = {.synthFreqTrackbar = tx_id::kSynthFreqTrackbar,
                                                          .synthBandTrackbar = tx_id::kSynthBandTrackbar,
@@ -93,8 +95,7 @@ private:
                                                  .synthFreqTicks = 0,
                                                  .commitAgainAfterBand = false,
                                                  .invalidBandMessage = nullptr,
-                                                 .statusOrder = kOrder,
-                                                 .syncArmed = &s_armed};
+                                                 .statusOrder = kOrder};
     std::uint8_t synthFreq = 0;
     std::uint8_t synthBand = 0;
     std::uint8_t autoBand = 0;

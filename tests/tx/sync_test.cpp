@@ -55,8 +55,10 @@ TEST_F(Sync, AReceiverChannelPutsTheTransmitterOnTheSamePlanAndIndex)
                                  rx("f0 1b"), "rx auto 1"}));
     EXPECT_EQ(shown(b.tx()), "61.56 GHz");
     EXPECT_EQ(b.tx().control<Trackbar>(tx_id::kSynthFreqTrackbar)->value(), 8);
-    EXPECT_TRUE(RxCtrlDlg::s_rxSyncArmed);
-    EXPECT_TRUE(TxCtrlDlg::s_txSyncArmed);
+
+    b.choose(b.rx(), panel_id::kSynthFreqList, 0); // the chain ended: the next one runs in full
+    EXPECT_EQ(b.writes(), (Lines{rx("f1 53"), "rx auto 1", tx("f1 53"), "tx auto 1", tx("f1 53"), "tx auto 1",
+                                 rx("f1 53"), "rx auto 1"}));
 }
 
 TEST_F(Sync, ATransmitterChannelPutsTheReceiverOnTheSamePlanAndIndex)
@@ -150,6 +152,25 @@ TEST_F(Sync, NormalOpConstantsLeaveTheOtherPanelWhereItIs)
     EXPECT_EQ(wire.size(), 2U);
     EXPECT_TRUE(
         std::none_of(wire.begin(), wire.end(), [](const std::string& l) { return l.starts_with("tx"); }));
+}
+
+// The transmitter is gone, so its send fails with a box; a channel chosen on
+// the receiver while the box is open goes to the receiver only, and the
+// chain then ends with its echo.
+TEST(SyncWithABoxOpen, AChannelChosenMeanwhileStaysOnItsOwnPanel)
+{
+    constexpr double kGoneMs = 60'000;
+    PanelBench b(true, {{1, {emu::FaultKind::Unplug, kGoneMs}}});
+    b.click(b.rx(), panel_id::kSync);
+    b.click(b.rx(), panel_id::kPlan540MHz);
+    b.bench->clock.sleepMs(kGoneMs - b.bench->clock.nowMs());
+    (void)b.writes();
+
+    b.prompter.script(PromptAnswer::Ok, [&] { b.choose(b.rx(), panel_id::kSynthFreqList, 8); }); // 61.56 GHz
+    b.choose(b.rx(), panel_id::kSynthFreqList, 0); // 57.24 GHz: code 21, band 1
+    EXPECT_EQ(b.writes(),
+              (Lines{rx("f1 53"), "rx auto 1", rx("f0 1b"), "rx auto 1", rx("f1 53"), "rx auto 1"}));
+    EXPECT_EQ(b.prompter.pending(), 0U);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "chip/chip_fields.h"
 #include "emu/virtual_backend.h"
 #include "field_commands.h"
+#include "journal_commands.h"
 #include "link/code_page.h"
 #include "link/controller_session.h"
 #include "link/discovery_report.h"
@@ -280,6 +281,22 @@ constexpr std::array kCommands{
                 "the board's factory image",
             .arguments = CommandArguments::BoardAndReference,
             .run = runDiff},
+    Command{.name = "history",
+            .summary =
+                "Show the changes sent to a board, newest first, from its change journal; --since TIME "
+                "(2026-03-01T12:00:00Z, or local 2026-03-01 12:00) leaves out older ones",
+            .arguments = CommandArguments::BoardAndSince,
+            .run = showHistory},
+    Command{.name = "undo",
+            .summary = "Send a board the rows and band flag it had before its Nth newest change (default 1), "
+                       "as a panel's commit",
+            .arguments = CommandArguments::BoardAndCount,
+            .run = undoChange},
+    Command{.name = "restore",
+            .summary = "Send a board the rows its journal last sent it, when it has lost them (a reset, a "
+                       "replug): says which fields differed, or that nothing did",
+            .arguments = CommandArguments::Board,
+            .run = restoreRows},
     Command{.name = "watch",
             .summary = "Poll the boards present and print each analog record as a line: time, board, "
                        "temperatures, rails, band and lock",

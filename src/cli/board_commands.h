@@ -19,6 +19,7 @@
 
 namespace pelmora {
 class ControllerSession;
+class Journal;
 class RoutedMessageSink;
 class SessionResources;
 class StreamMessageSink;
@@ -52,6 +53,8 @@ struct CommandArgs {
     RegisterReference reference;                        // diff
     WatchArgs watch;                                    // watch
     remote::RemotePortSettings serve;                   // serve
+    std::optional<std::int64_t> since;                  // history: ms since 1970
+    int count = 1;                                      // undo: the Nth newest change
 };
 
 // What a command works with. The controllers are detected and its board is
@@ -68,6 +71,10 @@ struct CommandRun {
     std::ostream& out;
     std::ostream& err;
     bool json;
+    // The boards' change journal, which hears every change sent; null, with
+    // the reason, when there is nowhere to keep it.
+    Journal* journal = nullptr;
+    std::string journalProblem;
 };
 
 // A command's result: lines for people, members of the --json document for
@@ -88,6 +95,8 @@ enum class CommandArguments {
     BoardAndGeneration,  // rx or tx, then gen2 or gen3
     ActionBoardAndFile,  // save or load, rx, tx or kit, then a file
     BoardAndReference,   // rx or tx, then maybe gen2, gen3 or a profile
+    BoardAndSince,       // rx or tx; --since TIME
+    BoardAndCount,       // rx or tx, then maybe N
     Watch,               // the boards present; --interval, --count, --csv
     Serve,               // --listen, --allow, --max-clients
 };

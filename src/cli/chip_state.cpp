@@ -2,6 +2,7 @@
 #include "chip_state.h"
 
 #include "board_results.h"
+#include "journal/journal.h"
 #include "session/stream_sinks.h"
 
 #include <algorithm>
@@ -20,6 +21,8 @@ std::optional<ChipState> readChipState(CommandRun& run, ChipType chip)
     ChipState state;
     std::copy_n(results.rows->begin(), kRowCount, state.rows.begin());
     state.autoBand = autoBand != 0 ? 1 : 0;
+    if (run.journal != nullptr)
+        run.journal->readBack(chip, state.rows, state.autoBand);
     return state;
 }
 

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "cli_app.h"
 
+#include "base/clock.h"
 #include "base/result.h"
 #include "base/sinks.h"
 #include "base/text_format.h"
 #include "board_commands.h"
 #include "commit_boards.h"
 #include "field_args.h"
+#include "journal/journal.h"
+#include "journal/journal_time.h"
 #include "link/controller_session.h"
 #include "link/discovery_report.h"
 #include "name_match.h"
@@ -18,11 +21,13 @@
 #include "session/session_resources.h"
 #include "session/stream_sinks.h"
 #include "session/version.h"
+#include "telemetry/wall_time.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <new>
 
 namespace pelmora::cli {
@@ -40,6 +45,8 @@ struct CommandLine {
     std::string listen; // serve
     std::vector<std::string> allowed;
     std::size_t maxClients = remote::kDefaultMaxClients;
+    std::string since; // history
+    int count = 1;     // undo
 };
 
 struct Words {
@@ -150,6 +157,15 @@ CLI::App* addCommand(CLI::App& app, const Command& command, CommandLine& line)
                         "Rows 0 to 14: 15 hex bytes, separate or in one quoted argument; a 16th (row 15, "
                         "read-only), as rows prints it, is not written")
             ->required();
+    if (command.arguments == CommandArguments::BoardAndSince)
+        sub->add_option(
+               "--since", line.since,
+               "Only changes from this time on: 2026-03-01T12:00:00Z (UTC), or 2026-03-01 12:00[:SS] "
+               "(local time)")
+            ->type_name("TIME");
+    if (command.arguments == CommandArguments::BoardAndCount)
+        sub->add_option("N", line.count, "Which change: 1 the newest (the default), 2 the one before ...")
+            ->check(CLI::Range(1, 1'000'000));
     if (command.arguments == CommandArguments::BoardAndOptionalBit)
         sub->add_option_function<int>(
                "value", [&line](int value) { line.autoBand = static_cast<std::uint8_t>(value); },
@@ -170,6 +186,15 @@ Result<CommandArgs> checkArgs(const Command& command, const CommandLine& line, c
     args.autoBand = line.autoBand;
     args.bothBoards = line.board == "both";
     args.watch = line.watch;
+    args.count = line.count;
+    if (!line.since.empty()) {
+        args.since = parseTimeArgument(line.since);
+        if (!args.since)
+            return {std::nullopt,
+                    "--since: '" + line.since +
+                        "' is no time: give 2026-03-01T12:00:00Z (UTC) or 2026-03-01 12:00[:SS] "
+                        "(local time)"};
+    }
     if (command.arguments == CommandArguments::BoardAndRows) {
         const auto rows = parseRowBytes(line.rowArgs);
         if (!rows.value)
@@ -352,6 +377,22 @@ void printOutput(const Command& command, const CommandArgs& args, const CommandO
     out << jsonText(document) << '\n';
 }
 
+// A journal that cannot be written does not fail the command that sent the
+// change: its message is a warning.
+class JournalWarning final : public MessageSink {
+public:
+    explicit JournalWarning(StreamMessageSink& messages) : m_messages(messages) {}
+    void show(const std::string& text) override
+    {
+        m_messages.setWarning(true);
+        m_messages.show(text);
+        m_messages.setWarning(false);
+    }
+
+private:
+    StreamMessageSink& m_messages;
+};
+
 // Why boards the command needs are missing: each one, then what discovery saw.
 void showMissingBoards(const std::vector<ChipType>& chips, ControllerSession& session,
                        SessionResources& resources, StreamMessageSink& messages)
@@ -375,7 +416,23 @@ int runCommand(const Command& command, const CommandArgs& args, SessionResources
 {
     StreamMessageSink messages(err, kMessagePrefix);
     RoutedMessageSink routed(messages);
-    ControllerSession session(resources.backend(), resources.linkContext(routed), resources.vendorId());
+    JournalWarning journalWarning(messages);
+    LinkContext context = resources.linkContext(routed);
+    const WallTime wallTime(resources.clock(),
+                            WallTime::systemUnixMs() - std::llround(resources.clock().nowMs()));
+    const ControllerSession* serials = nullptr;
+    const Result<std::filesystem::path> journalDir = defaultJournalDirectory();
+    std::optional<Journal> journal;
+    if (journalDir.value) {
+        journal.emplace(
+            JournalStore(*journalDir.value), wallTime, journalWarning,
+            // The serial number the session has read; until then the board's
+            // journal is the one of no serial number.
+            [&serials](ChipType chip) { return serials->serialText(chip); }, ChangeSource::Cli);
+        context.changes = &*journal;
+    }
+    ControllerSession session(resources.backend(), context, resources.vendorId());
+    serials = &session;
     session.setChoice(choice);
     // What discovery shows is a warning: the status is the command's own.
     messages.setWarning(true);
@@ -403,7 +460,9 @@ int runCommand(const Command& command, const CommandArgs& args, SessionResources
         messages.setWarning(false);
     }
     if (messages.shown().empty()) {
-        CommandRun run{session, resources, messages, routed, args, out, err, json};
+        CommandRun run{
+            session,         resources, messages, routed, args, out, err, json, journal ? &*journal : nullptr,
+            journalDir.error};
         output = command.run(run);
     }
     // A state the virtual boards could not save is lost with this run: the command failed.

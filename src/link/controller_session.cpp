@@ -3,6 +3,7 @@
 // and the poll. Discovery is in controller_session_discovery.cpp.
 #include "controller_session.h"
 
+#include "base/change_observer.h"
 #include "base/clock.h"
 #include "base/sinks.h"
 #include "base/text_format.h"
@@ -248,12 +249,15 @@ bool ControllerSession::SendRows(ChipType chip, const SendImage& rows)
     });
     const bool written = WriteReport(m_ctx, link.writeHandle, wireName(link), link.request, link.caps);
     finishAction(link);
+    if (written && m_ctx.changes)
+        m_ctx.changes->rowsSent(chip, rows);
     return written;
 }
 
 void ControllerSession::SaveToNVRAM(ChipType chip)
 {
-    (void)runAction(chip, "SaveToNVRAM", kCmdSaveToNvram);
+    if (runAction(chip, "SaveToNVRAM", kCmdSaveToNvram) && m_ctx.changes)
+        m_ctx.changes->savedToNvram(chip);
 }
 
 void ControllerSession::ReloadRows(ChipType chip)
@@ -263,7 +267,10 @@ void ControllerSession::ReloadRows(ChipType chip)
 
 bool ControllerSession::setAutoSynthBand(ChipType chip, std::uint8_t value)
 {
-    return runAction(chip, "setAutoSynthBand", kCmdAutoSynthBand, value);
+    const bool written = runAction(chip, "setAutoSynthBand", kCmdAutoSynthBand, value);
+    if (written && m_ctx.changes)
+        m_ctx.changes->autoBandSent(chip, value);
+    return written;
 }
 
 // ---- poll ------------------------------------------------------------------

@@ -13,6 +13,8 @@ shift 3
 pages=("$readme" "$@")
 work=$(mktemp -d /tmp/pelmora-examples.XXXXXX)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+# The change journal the examples write stays here too.
+export XDG_STATE_HOME=$work/state
 
 # The man page's EXAMPLES as a reader sees them, rendered as man renders
 # them (a dash the renderer turns into another character fails here as it

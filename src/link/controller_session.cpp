@@ -302,11 +302,7 @@ void ControllerSession::PollController(ChipType chip)
             }
         } else if (reply[kReplyCode] == kCmdReadAD) {
             link.readAdFailureShown = false;
-            ADRecord record{};
-            for (std::size_t i = 0; i < record.size(); ++i)
-                record[i] = static_cast<std::uint16_t>(reply[kReplyData + 2 * i] << 8 |
-                                                       reply[kReplyData + 2 * i + 1]);
-            listenerFor(chip).ADValuesRcvd(record);
+            listenerFor(chip).ADValuesRcvd(decodeADRecord(reply));
         }
         // A full reply to another request is a late answer: dropped quietly.
     }

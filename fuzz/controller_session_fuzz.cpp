@@ -5,8 +5,8 @@
 // left busy, and whatever reaches a board's listener came from a valid reply.
 #include "fuzz_input.h"
 #include "hid/clock.h"
-#include "link/board_listener.h"
 #include "link/controller_session.h"
+#include "link/pelmora_client.h"
 #include "link/sinks.h"
 
 #include <algorithm>
@@ -121,7 +121,7 @@ private:
 };
 
 // Checks every record against the reply it must have come from.
-class CheckingListener final : public BoardListener {
+class CheckingListener final : public CPelmoraClient {
 public:
     explicit CheckingListener(const FakeBoard& board) : m_board(board) {}
 

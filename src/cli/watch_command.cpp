@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "watch_command.h"
 
-#include "board_results.h"
 #include "hid/clock.h"
+#include "link/controller_session.h"
 #include "link/sinks.h"
 #include "session/session_resources.h"
 #include "session/stream_sinks.h"

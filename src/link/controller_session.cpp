@@ -49,14 +49,14 @@ const ControllerLink& ControllerSession::linkFor(ChipType chip) const
     return chip == eCT_RX ? m_rxLink : m_txLink;
 }
 
-BoardListener& ControllerSession::listenerFor(ChipType chip) const
+CPelmoraClient& ControllerSession::listenerFor(ChipType chip) const
 {
-    static BoardListener nobody;
-    BoardListener* listener = chip == eCT_RX ? m_rxListener : m_txListener;
+    static CPelmoraClient nobody;
+    CPelmoraClient* listener = chip == eCT_RX ? m_rxListener : m_txListener;
     return listener ? *listener : nobody;
 }
 
-void ControllerSession::setListener(ChipType chip, BoardListener* listener)
+void ControllerSession::setListener(ChipType chip, CPelmoraClient* listener)
 {
     (chip == eCT_RX ? m_rxListener : m_txListener) = listener;
 }
@@ -118,27 +118,27 @@ bool ControllerSession::runQuery(ChipType chip, const Query& query, Report& repl
     return valid;
 }
 
-bool ControllerSession::ReadRows(ChipType chip)
+std::optional<RowImage> ControllerSession::ReadRows(ChipType chip)
 {
     if (!knownChip(chip, "ReadRows") || refuseWhenBusy(chip, "ReadRows"))
-        return false;
+        return std::nullopt;
     Report reply{};
     if (!runQuery(chip, {"ReadRows", kCmdRows, "ReadReport returned with error"}, reply))
-        return false;
+        return std::nullopt;
     RowImage rows{};
     std::copy_n(reply.begin() + kReplyData, rows.size(), rows.begin());
     listenerFor(chip).ChipRowsRcvd(rows);
-    return true;
+    return rows;
 }
 
-// The listener hears the flag in every case, false after any failure.
-bool ControllerSession::ReadDirty(ChipType chip)
+std::optional<bool> ControllerSession::ReadDirty(ChipType chip)
 {
     Report reply{};
     const bool valid = !refuseWhenBusy(chip, "ReadDirty") &&
                        runQuery(chip, {"ReadDirty", kCmdDirty, "ReadDirty returned with error"}, reply);
-    listenerFor(chip).DirtyRcvd(valid && reply[kReplyData] != 0);
-    return valid;
+    const bool dirty = valid && reply[kReplyData] != 0;
+    listenerFor(chip).DirtyRcvd(dirty);
+    return valid ? std::optional(dirty) : std::nullopt;
 }
 
 std::optional<std::uint16_t> ControllerSession::byteQuery(ChipType chip, const Query& query)
@@ -167,13 +167,13 @@ std::uint16_t ControllerSession::getResetCount(ChipType chip)
         .value_or(0);
 }
 
-void ControllerSession::ReadSerialNumber(ChipType chip)
+std::optional<SerialNumberRecord> ControllerSession::ReadSerialNumber(ChipType chip)
 {
     if (!knownChip(chip, "ReadRows") || refuseWhenBusy(chip, "ReadSerialNumber"))
-        return;
+        return std::nullopt;
     Report reply{};
     if (!runQuery(chip, {"ReadSerialNumber", kCmdSerialNumber, "ReadReport returned with error"}, reply))
-        return;
+        return std::nullopt;
     SerialNumberRecord record{};
     std::copy_n(reply.begin() + kReplyData, record.size(), record.begin());
     std::string text = serialTextOf(record);
@@ -184,20 +184,22 @@ void ControllerSession::ReadSerialNumber(ChipType chip)
         m_strTxSerial = std::move(text);
         listenerFor(chip).SerialNumberRcvd(record);
     }
+    return record;
 }
 
-void ControllerSession::ReadFirmwareVersion(ChipType chip)
+std::optional<FirmwareVersionRecord> ControllerSession::ReadFirmwareVersion(ChipType chip)
 {
     if (refuseWhenBusy(chip, "ReadFirmwareVersion"))
-        return;
+        return std::nullopt;
     Report reply{};
     if (!runQuery(chip,
                   {"ReadFirmwareVersion", kCmdFirmwareVersion, "ReadFirmwareVersion returned with error"},
                   reply))
-        return;
+        return std::nullopt;
     FirmwareVersionRecord record{};
     std::copy_n(reply.begin() + kReplyData, record.size(), record.begin());
     listenerFor(chip).FirmwareVersionRcvd(record);
+    return record;
 }
 
 // ---- actions ---------------------------------------------------------------
@@ -251,14 +253,14 @@ bool ControllerSession::SendRows(ChipType chip, const SendImage& rows)
     return written;
 }
 
-void ControllerSession::SaveToNVRAM(ChipType chip)
+bool ControllerSession::SaveToNVRAM(ChipType chip)
 {
-    (void)runAction(chip, "SaveToNVRAM", kCmdSaveToNvram);
+    return runAction(chip, "SaveToNVRAM", kCmdSaveToNvram);
 }
 
-void ControllerSession::ReloadRows(ChipType chip)
+bool ControllerSession::ReloadRows(ChipType chip)
 {
-    (void)runAction(chip, "ReloadRows", kCmdReloadRows);
+    return runAction(chip, "ReloadRows", kCmdReloadRows);
 }
 
 bool ControllerSession::setAutoSynthBand(ChipType chip, std::uint8_t value)
@@ -276,11 +278,11 @@ void ControllerSession::OnTimer()
     PollController(eCT_TX);
 }
 
-void ControllerSession::PollController(ChipType chip)
+std::optional<ADRecord> ControllerSession::PollController(ChipType chip)
 {
     ControllerLink& link = linkFor(chip);
     if (!link.present || link.busy)
-        return;
+        return std::nullopt;
     link.busy = true;
     link.request[kReportId] = 0;
     link.request[kRequestKind] = kKindQuery;
@@ -288,8 +290,9 @@ void ControllerSession::PollController(ChipType chip)
     if (!WriteReport(m_ctx, link.writeHandle, wireName(link), link.request, link.caps)) {
         ConnectionLost(chip);
         link.busy = false;
-        return;
+        return std::nullopt;
     }
+    std::optional<ADRecord> record;
     Report reply{};
     std::size_t numRead = 0;
     if (ReadReport(m_ctx, link.readHandle.get(), wireName(link), link.caps, reply, numRead) == kReadOk) {
@@ -302,11 +305,13 @@ void ControllerSession::PollController(ChipType chip)
             }
         } else if (reply[kReplyCode] == kCmdReadAD) {
             link.readAdFailureShown = false;
-            listenerFor(chip).ADValuesRcvd(decodeADRecord(reply));
+            record = decodeADRecord(reply);
+            listenerFor(chip).ADValuesRcvd(*record);
         }
         // A full reply to another request is a late answer: dropped quietly.
     }
     link.busy = false;
+    return record;
 }
 
 void ControllerSession::ConnectionLost(ChipType chip)

@@ -6,8 +6,8 @@
 #include "base/clock.h"
 #include "base/sinks.h"
 #include "fuzz_input.h"
-#include "link/board_listener.h"
 #include "link/controller_session.h"
+#include "link/pelmora_client.h"
 
 #include <algorithm>
 #include <array>
@@ -121,7 +121,7 @@ private:
 };
 
 // Checks every record against the reply it must have come from.
-class CheckingListener final : public BoardListener {
+class CheckingListener final : public CPelmoraClient {
 public:
     explicit CheckingListener(const FakeBoard& board) : m_board(board) {}
 

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "base/protocol.h"
-#include "board_listener.h"
 #include "controller_link.h"
 #include "discovery_report.h"
 #include "link_context.h"
+#include "pelmora_client.h"
 
 #include <cstdint>
 #include <optional>
@@ -43,9 +43,9 @@ public:
     [[nodiscard]] const ControllerChoice& choice() const { return m_choice; }
     [[nodiscard]] const DiscoveryReport& discoveryReport() const { return m_report; }
 
-    void setListener(ChipType chip, BoardListener* listener);
+    void setListener(ChipType chip, CPelmoraClient* listener);
     // Null when none is set.
-    [[nodiscard]] BoardListener* listener(ChipType chip) const
+    [[nodiscard]] CPelmoraClient* listener(ChipType chip) const
     {
         return chip == eCT_RX ? m_rxListener : m_txListener;
     }
@@ -54,35 +54,38 @@ public:
     [[nodiscard]] const ControllerLink& link(ChipType chip) const { return linkFor(chip); }
     [[nodiscard]] const std::string& serialText(ChipType chip) const;
 
-    // Queries. Each reports its own failures; the results say whether a
-    // valid reply came, for callers that must not act on a failed read.
-    bool ReadRows(ChipType chip);
-    bool ReadDirty(ChipType chip);
+    // Queries. Each reports its own failures and returns what it read,
+    // nothing after a failure; the board's client hears it as well.
+    std::optional<RowImage> ReadRows(ChipType chip);
+    // The client hears the flag in every case, false after a failure.
+    std::optional<bool> ReadDirty(ChipType chip);
     // 0 after a failure, as the command set states it.
     [[nodiscard]] std::uint16_t getAutoSynthBand(ChipType chip);
     // The same query; nothing after a failure.
     [[nodiscard]] std::optional<std::uint16_t> readAutoSynthBand(ChipType chip);
     [[nodiscard]] std::uint16_t getResetCount(ChipType chip);
-    void ReadSerialNumber(ChipType chip);
-    void ReadFirmwareVersion(ChipType chip);
+    std::optional<SerialNumberRecord> ReadSerialNumber(ChipType chip);
+    std::optional<FirmwareVersionRecord> ReadFirmwareVersion(ChipType chip);
 
     // Actions: one write, then the controller is given 100 ms to act.
     // Actions say whether their report was written; a failure has been shown.
     bool SendRows(ChipType chip, const SendImage& rows);
-    void SaveToNVRAM(ChipType chip);
-    void ReloadRows(ChipType chip);
+    bool SaveToNVRAM(ChipType chip);
+    bool ReloadRows(ChipType chip);
     bool setAutoSynthBand(ChipType chip, std::uint8_t value);
 
     // The 200 ms tick: reads each present board's analog record.
     void onTimer();
-    void PollController(ChipType chip);
+    // The board's record goes to its client, and is returned; nothing when
+    // the board is absent or busy, or no valid record came.
+    std::optional<ADRecord> PollController(ChipType chip);
 
 private:
     struct Query;
 
     [[nodiscard]] ControllerLink& linkFor(ChipType chip);
     [[nodiscard]] const ControllerLink& linkFor(ChipType chip) const;
-    [[nodiscard]] BoardListener& listenerFor(ChipType chip) const;
+    [[nodiscard]] CPelmoraClient& listenerFor(ChipType chip) const;
     [[nodiscard]] bool knownChip(ChipType chip, const char* command);
     [[nodiscard]] bool refuseWhenBusy(ChipType chip, const char* command);
 
@@ -124,8 +127,8 @@ private:
     std::set<std::string> m_examinedPaths;
     std::string m_strRxSerial;
     std::string m_strTxSerial;
-    BoardListener* m_rxListener = nullptr;
-    BoardListener* m_txListener = nullptr;
+    CPelmoraClient* m_rxListener = nullptr;
+    CPelmoraClient* m_txListener = nullptr;
     ControllerChoice m_choice;
     DiscoveryReport m_report;
 };

@@ -2,7 +2,6 @@
 #include "session_kit.h"
 
 #include "base/sinks.h"
-#include "link/board_listener.h"
 #include "link/code_page.h"
 #include "link/controller_session.h"
 #include "link/discovery_report.h"
@@ -13,67 +12,6 @@
 namespace pelmora::remote {
 
 namespace {
-
-// Keeps what a command hands on, and hands it on to the board's own
-// listener too, so a panel shows what a remote read found.
-class TeeListener final : public BoardListener {
-public:
-    TeeListener(ControllerSession& session, ChipType chip)
-        : m_session(session), m_chip(chip), m_next(session.listener(chip))
-    {
-        m_session.setListener(chip, this);
-    }
-    ~TeeListener() override { m_session.setListener(m_chip, m_next); }
-    TeeListener(const TeeListener&) = delete;
-    TeeListener& operator=(const TeeListener&) = delete;
-
-    void ChipRowsRcvd(const RowImage& image) override
-    {
-        rows = image;
-        if (m_next)
-            m_next->ChipRowsRcvd(image);
-    }
-    void DirtyRcvd(bool flag) override
-    {
-        dirty = flag;
-        if (m_next)
-            m_next->DirtyRcvd(flag);
-    }
-    void SerialNumberRcvd(const SerialNumberRecord& record) override
-    {
-        serial = record;
-        if (m_next)
-            m_next->SerialNumberRcvd(record);
-    }
-    void FirmwareVersionRcvd(const FirmwareVersionRecord& record) override
-    {
-        firmware = record;
-        if (m_next)
-            m_next->FirmwareVersionRcvd(record);
-    }
-    void ADValuesRcvd(const ADRecord& record) override
-    {
-        analog = record;
-        if (m_next)
-            m_next->ADValuesRcvd(record);
-    }
-    void ConnectionLost() override
-    {
-        if (m_next)
-            m_next->ConnectionLost();
-    }
-
-    std::optional<RowImage> rows;
-    std::optional<bool> dirty;
-    std::optional<SerialNumberRecord> serial;
-    std::optional<FirmwareVersionRecord> firmware;
-    std::optional<ADRecord> analog;
-
-private:
-    ControllerSession& m_session;
-    ChipType m_chip;
-    BoardListener* m_next;
-};
 
 std::string joined(const std::vector<std::string>& messages)
 {
@@ -111,22 +49,22 @@ bool SessionKit::present(ChipType chip)
 Result<BoardIdentity> SessionKit::identity(ChipType chip)
 {
     const RoutedMessageSink::Capture capture(m_messages);
-    TeeListener results(m_session, chip);
-    m_session.ReadSerialNumber(chip);
-    m_session.ReadFirmwareVersion(chip);
+    const std::optional<SerialNumberRecord> serial = m_session.ReadSerialNumber(chip);
+    const std::optional<FirmwareVersionRecord> firmware = m_session.ReadFirmwareVersion(chip);
     std::optional<BoardIdentity> identity;
-    if (results.serial && results.firmware)
-        identity = BoardIdentity{codePageToUtf8(m_session.serialText(chip)), hardwareIdText(*results.serial),
-                                 firmwareVersionText(*results.firmware)};
+    if (serial && firmware)
+        identity = BoardIdentity{codePageToUtf8(m_session.serialText(chip)), hardwareIdText(*serial),
+                                 firmwareVersionText(*firmware)};
     return outcome(identity, capture, "no identity came from the controller");
 }
 
 Result<RowImage> SessionKit::readRows(ChipType chip)
 {
     const RoutedMessageSink::Capture capture(m_messages);
-    TeeListener results(m_session, chip);
-    (void)m_session.ReadRows(chip); // the listener and the messages tell
-    return outcome(results.rows, capture, "no rows came from the controller");
+    const std::optional<RowImage> rows = m_session.ReadRows(chip);
+    if (rows)
+        rowsRead(chip);
+    return outcome(rows, capture, "no rows came from the controller");
 }
 
 Result<std::uint8_t> SessionKit::readAutoBand(ChipType chip)
@@ -180,17 +118,15 @@ std::string SessionKit::reload(ChipType chip)
 Result<bool> SessionKit::dirty(ChipType chip)
 {
     const RoutedMessageSink::Capture capture(m_messages);
-    TeeListener results(m_session, chip);
-    (void)m_session.ReadDirty(chip);
-    return outcome(results.dirty, capture, "no dirty flag came from the controller");
+    const std::optional<bool> flag = m_session.ReadDirty(chip);
+    return outcome(flag, capture, "no dirty flag came from the controller");
 }
 
 Result<ADRecord> SessionKit::analog(ChipType chip)
 {
     const RoutedMessageSink::Capture capture(m_messages);
-    TeeListener results(m_session, chip);
-    m_session.PollController(chip);
-    return outcome(results.analog, capture, "no analog record came from the controller");
+    const std::optional<ADRecord> record = m_session.PollController(chip);
+    return outcome(record, capture, "no analog record came from the controller");
 }
 
 } // namespace pelmora::remote

@@ -129,8 +129,8 @@ TEST_F(SessionMessages, FailedSaveIsShownInABoxOnceWhileItKeepsFailing)
     ASSERT_TRUE(boxes().empty());
 
     std::filesystem::remove_all(dir / "sim"); // the disk goes away under the program
-    dlg.SendRows(eCT_RX, SendImage{1, 2, 3});
-    dlg.SendRows(eCT_RX, SendImage{4, 5, 6});
+    dlg.session().SendRows(eCT_RX, SendImage{1, 2, 3});
+    dlg.session().SendRows(eCT_RX, SendImage{4, 5, 6});
 
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_NE(boxes()[0].find("cannot save virtual board state file '" +

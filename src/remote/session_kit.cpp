@@ -34,6 +34,15 @@ Result<T> outcome(const std::optional<T>& value, const RoutedMessageSink::Captur
     return {value, {}};
 }
 
+// Done when every report went out; else what the link said.
+Result<Done> done(bool sent, const RoutedMessageSink::Capture& capture)
+{
+    if (sent)
+        return {Done{}, {}};
+    const std::string said = joined(capture.messages());
+    return {std::nullopt, said.empty() ? "the controller did not take the command" : said};
+}
+
 } // namespace
 
 SessionKit::SessionKit(ControllerSession& session, RoutedMessageSink& messages)
@@ -77,42 +86,39 @@ Result<std::uint8_t> SessionKit::readAutoBand(ChipType chip)
     return outcome(value, capture, "no band flag came from the controller");
 }
 
-std::string SessionKit::commit(ChipType chip, const ChipSettings& settings)
+Result<Done> SessionKit::commit(ChipType chip, const ChipSettings& settings)
 {
     const RoutedMessageSink::Capture capture(m_messages);
-    m_session.SendRows(chip, settings.rows);
-    m_session.setAutoSynthBand(chip, settings.autoBand);
-    if (!capture.messages().empty())
-        return joined(capture.messages());
-    committed(chip, settings.rows, settings.autoBand);
-    return {};
+    const bool rowsSent = m_session.SendRows(chip, settings.rows);
+    const bool flagSent = m_session.setAutoSynthBand(chip, settings.autoBand); // sent after a failure too
+    Result<Done> result = done(rowsSent && flagSent, capture);
+    if (result.value)
+        committed(chip, settings.rows, settings.autoBand);
+    return result;
 }
 
-std::string SessionKit::writeRows(ChipType chip, const SendImage& rows)
+Result<Done> SessionKit::writeRows(ChipType chip, const SendImage& rows)
 {
     const RoutedMessageSink::Capture capture(m_messages);
-    m_session.SendRows(chip, rows);
-    if (!capture.messages().empty())
-        return joined(capture.messages());
-    committed(chip, rows, std::nullopt);
-    return {};
+    Result<Done> result = done(m_session.SendRows(chip, rows), capture);
+    if (result.value)
+        committed(chip, rows, std::nullopt);
+    return result;
 }
 
-std::string SessionKit::save(ChipType chip)
+Result<Done> SessionKit::save(ChipType chip)
 {
     const RoutedMessageSink::Capture capture(m_messages);
-    m_session.SaveToNVRAM(chip);
-    return joined(capture.messages());
+    return done(m_session.SaveToNVRAM(chip), capture);
 }
 
-std::string SessionKit::reload(ChipType chip)
+Result<Done> SessionKit::reload(ChipType chip)
 {
     const RoutedMessageSink::Capture capture(m_messages);
-    m_session.ReloadRows(chip);
-    if (!capture.messages().empty())
-        return joined(capture.messages());
-    reloaded(chip);
-    return {};
+    Result<Done> result = done(m_session.ReloadRows(chip), capture);
+    if (result.value)
+        reloaded(chip);
+    return result;
 }
 
 Result<bool> SessionKit::dirty(ChipType chip)

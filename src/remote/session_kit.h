@@ -28,10 +28,10 @@ public:
     [[nodiscard]] Result<BoardIdentity> identity(ChipType chip) override;
     [[nodiscard]] Result<RowImage> readRows(ChipType chip) override;
     [[nodiscard]] Result<std::uint8_t> readAutoBand(ChipType chip) override;
-    [[nodiscard]] std::string commit(ChipType chip, const ChipSettings& settings) override;
-    [[nodiscard]] std::string writeRows(ChipType chip, const SendImage& rows) override;
-    [[nodiscard]] std::string save(ChipType chip) override;
-    [[nodiscard]] std::string reload(ChipType chip) override;
+    [[nodiscard]] Result<Done> commit(ChipType chip, const ChipSettings& settings) override;
+    [[nodiscard]] Result<Done> writeRows(ChipType chip, const SendImage& rows) override;
+    [[nodiscard]] Result<Done> save(ChipType chip) override;
+    [[nodiscard]] Result<Done> reload(ChipType chip) override;
     [[nodiscard]] Result<bool> dirty(ChipType chip) override;
     [[nodiscard]] Result<ADRecord> analog(ChipType chip) override;
 

@@ -185,18 +185,18 @@ Result<BoardProfile> parseBoardObject(const JsonDocument& document, const std::s
 // The document, its format and its version; the board is checked by the caller.
 Result<JsonDocument> parseDocument(std::string_view text)
 {
-    files::JsonOutcome parsed = files::parseStrictJson(text, kMaxProfileNesting);
-    if (!parsed.document)
-        return {std::nullopt, "not a Pelmora profile: " + parsed.problem};
-    const json& document = parsed.document->value;
+    Result<files::JsonDocument> parsed = files::parseStrictJson(text, kMaxProfileNesting);
+    if (!parsed.value)
+        return {std::nullopt, "not a Pelmora profile: " + parsed.error};
+    const json& document = parsed.value->value;
     if (!document.is_object() || document.value("format", json()) != kFormatName)
         return {std::nullopt, "not a Pelmora profile: it has no \"format\": \"pelmora-profile\""};
     const json version = document.value("version", json());
     if (version != kProfileFormatVersion)
-        return {std::nullopt, "unknown profile format version " + parsed.document->writtenAs("/version") +
+        return {std::nullopt, "unknown profile format version " + parsed.value->writtenAs("/version") +
                                   " (this program reads version " + std::to_string(kProfileFormatVersion) +
                                   ")"};
-    return {std::move(*parsed.document), {}};
+    return {std::move(*parsed.value), {}};
 }
 
 } // namespace

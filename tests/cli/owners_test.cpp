@@ -93,10 +93,10 @@ TEST_F(Owners, ASecondProgramOnTheSameBoardsIsToldWhoHoldsThem)
         SessionOptions options;
         options.simulate = true;
         options.simState = stateDir;
-        OpenedSession opened = openSession(options, "pelmora", clock, traces);
-        if (!opened.session)
+        Result<std::unique_ptr<SessionResources>> opened = openSession(options, "pelmora", clock, traces);
+        if (!opened.value)
             return false;
-        resources = std::move(opened.session);
+        resources = std::move(*opened.value);
         session = std::make_unique<ControllerSession>(resources->backend(), resources->linkContext(messages),
                                                       resources->vendorId());
         session->DetectControllers();

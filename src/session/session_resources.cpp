@@ -86,10 +86,10 @@ openSession(const SessionOptions& options, const std::string& program, Clock& cl
     auto config = simulationConfig(options);
     if (!config.value)
         return {std::nullopt, config.error};
-    OwnerLocks::Opened locks = OwnerLocks::open(program);
-    if (!locks.locks)
+    Result<std::unique_ptr<OwnerLocks>> locks = OwnerLocks::open(program);
+    if (!locks.value)
         return {std::nullopt, locks.error};
-    session->m_ownerLocks = std::move(locks.locks);
+    session->m_ownerLocks = std::move(*locks.value);
     if (options.simulate) {
         // Without a place for the state the boards would silently keep nothing.
         const auto stateDirectory = options.simState ? Result<std::filesystem::path>{options.simState, {}}
@@ -109,10 +109,10 @@ openSession(const SessionOptions& options, const std::string& program, Clock& cl
     }
 
     if (options.wireLog) {
-        files::OutputFile::Opened file = files::OutputFile::open(*options.wireLog, files::Existing::Replace);
-        if (!file.file)
-            return {std::nullopt, "cannot write the wire log " + *options.wireLog + ": " + file.problem};
-        session->m_wireLog = std::make_unique<WireLog>(std::move(file.file), clock);
+        auto file = files::OutputFile::open(*options.wireLog, files::Existing::Replace);
+        if (!file.value)
+            return {std::nullopt, "cannot write the wire log " + *options.wireLog + ": " + file.error};
+        session->m_wireLog = std::make_unique<WireLog>(std::move(*file.value), clock);
     }
 
     if (options.trace)

@@ -150,8 +150,8 @@ CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
 CPelmoraDlg::~CPelmoraDlg()
 {
     m_remotePort.reset(); // its clients' commands go before the kit and the session
-    m_session.setListener(eCT_RX, nullptr);
-    m_session.setListener(eCT_TX, nullptr);
+    m_session.setClient(eCT_RX, nullptr);
+    m_session.setClient(eCT_TX, nullptr);
 }
 
 void CPelmoraDlg::InitSession()
@@ -168,8 +168,8 @@ void CPelmoraDlg::InitSession()
         route(chip).setRecordObserver(&m_telemetry);
         route(chip).setQuietHandler([this, chip](bool quiet) { boardQuiet(chip, quiet); });
     }
-    m_session.setListener(eCT_RX, m_rxRoute.get());
-    m_session.setListener(eCT_TX, m_txRoute.get());
+    m_session.setClient(eCT_RX, m_rxRoute.get());
+    m_session.setClient(eCT_TX, m_txRoute.get());
     if (m_env.engineering)
         offerEngineeringControls();
     installProfileMenus();

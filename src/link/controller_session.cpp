@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The session's links and listeners, and the command set: queries, actions
+// The session's links and clients, and the command set: queries, actions
 // and the poll. Discovery is in controller_session_discovery.cpp.
 #include "controller_session.h"
 
@@ -49,16 +49,16 @@ const ControllerLink& ControllerSession::linkFor(ChipType chip) const
     return chip == eCT_RX ? m_rxLink : m_txLink;
 }
 
-CPelmoraClient& ControllerSession::listenerFor(ChipType chip) const
+CPelmoraClient& ControllerSession::clientFor(ChipType chip) const
 {
     static CPelmoraClient nobody;
-    CPelmoraClient* listener = chip == eCT_RX ? m_rxListener : m_txListener;
-    return listener ? *listener : nobody;
+    CPelmoraClient* client = chip == eCT_RX ? m_rxClient : m_txClient;
+    return client ? *client : nobody;
 }
 
-void ControllerSession::setListener(ChipType chip, CPelmoraClient* listener)
+void ControllerSession::setClient(ChipType chip, CPelmoraClient* client)
 {
-    (chip == eCT_RX ? m_rxListener : m_txListener) = listener;
+    (chip == eCT_RX ? m_rxClient : m_txClient) = client;
 }
 
 const std::string& ControllerSession::serialText(ChipType chip) const
@@ -131,7 +131,7 @@ std::optional<RowImage> ControllerSession::ReadRows(ChipType chip)
         return std::nullopt;
     RowImage rows{};
     std::copy_n(reply.begin() + kReplyData, rows.size(), rows.begin());
-    listenerFor(chip).ChipRowsRcvd(rows);
+    clientFor(chip).ChipRowsRcvd(rows);
     return rows;
 }
 
@@ -142,7 +142,7 @@ std::optional<bool> ControllerSession::ReadDirty(ChipType chip)
     const bool valid = !refuseWhenBusy(chip, "ReadDirty") &&
                        runQuery(chip, {"ReadDirty", kCmdDirty, "ReadDirty returned with error"}, reply);
     const bool dirty = valid && reply[kReplyData] != 0;
-    listenerFor(chip).DirtyRcvd(dirty);
+    clientFor(chip).DirtyRcvd(dirty);
     return valid ? std::optional(dirty) : std::nullopt;
 }
 
@@ -186,11 +186,11 @@ std::optional<SerialNumberRecord> ControllerSession::ReadSerialNumber(ChipType c
     std::copy_n(reply.begin() + kReplyData, record.size(), record.begin());
     std::string text = serialTextOf(record);
     if (chip == eCT_RX) {
-        listenerFor(chip).SerialNumberRcvd(record);
+        clientFor(chip).SerialNumberRcvd(record);
         m_strRxSerial = std::move(text);
     } else {
         m_strTxSerial = std::move(text);
-        listenerFor(chip).SerialNumberRcvd(record);
+        clientFor(chip).SerialNumberRcvd(record);
     }
     return record;
 }
@@ -207,7 +207,7 @@ std::optional<FirmwareVersionRecord> ControllerSession::ReadFirmwareVersion(Chip
         return std::nullopt;
     FirmwareVersionRecord record{};
     std::copy_n(reply.begin() + kReplyData, record.size(), record.begin());
-    listenerFor(chip).FirmwareVersionRcvd(record);
+    clientFor(chip).FirmwareVersionRcvd(record);
     return record;
 }
 
@@ -317,7 +317,7 @@ std::optional<ADRecord> ControllerSession::PollController(ChipType chip)
         } else if (reply[kReplyCode] == kCmdReadAD) {
             link.readAdFailureShown = false;
             record = decodeADRecord(reply);
-            listenerFor(chip).ADValuesRcvd(*record);
+            clientFor(chip).ADValuesRcvd(*record);
         }
         // A full reply to another request is a late answer: dropped quietly.
     }
@@ -333,7 +333,7 @@ void ControllerSession::ConnectionLost(ChipType chip)
     m_examinedPaths.erase(link.path);
     m_ctx.messages.show(chip == eCT_RX ? "Connection to Rx Controller Lost"
                                        : "Connection to Tx Controller Lost");
-    listenerFor(chip).ConnectionLost();
+    clientFor(chip).ConnectionLost();
 }
 
 } // namespace pelmora

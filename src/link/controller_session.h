@@ -19,7 +19,7 @@ class HidBackend;
 
 // The device session: the two controller links and the controller command
 // set. One owner (the main window, or the command-line tool) drives it on
-// one thread; results go to the board's listener, failures to the message
+// one thread; results go to the board's client, failures to the message
 // sink. No command ever waits for a busy link: a link can only be busy here
 // when a command comes from inside a message box of another command, so such
 // a command is refused at once and sends nothing.
@@ -43,11 +43,11 @@ public:
     [[nodiscard]] const ControllerChoice& choice() const { return m_choice; }
     [[nodiscard]] const DiscoveryReport& discoveryReport() const { return m_report; }
 
-    void setListener(ChipType chip, CPelmoraClient* listener);
+    void setClient(ChipType chip, CPelmoraClient* client);
     // Null when none is set.
-    [[nodiscard]] CPelmoraClient* listener(ChipType chip) const
+    [[nodiscard]] CPelmoraClient* client(ChipType chip) const
     {
-        return chip == eCT_RX ? m_rxListener : m_txListener;
+        return chip == eCT_RX ? m_rxClient : m_txClient;
     }
     [[nodiscard]] bool present(ChipType chip) const { return linkFor(chip).present; }
     [[nodiscard]] bool busy(ChipType chip) const { return linkFor(chip).busy; }
@@ -85,7 +85,7 @@ private:
 
     [[nodiscard]] ControllerLink& linkFor(ChipType chip);
     [[nodiscard]] const ControllerLink& linkFor(ChipType chip) const;
-    [[nodiscard]] CPelmoraClient& listenerFor(ChipType chip) const;
+    [[nodiscard]] CPelmoraClient& clientFor(ChipType chip) const;
     [[nodiscard]] bool knownChip(ChipType chip, const char* command);
     [[nodiscard]] bool refuseWhenBusy(ChipType chip, const char* command);
 
@@ -127,8 +127,8 @@ private:
     std::set<std::string> m_examinedPaths;
     std::string m_strRxSerial;
     std::string m_strTxSerial;
-    CPelmoraClient* m_rxListener = nullptr;
-    CPelmoraClient* m_txListener = nullptr;
+    CPelmoraClient* m_rxClient = nullptr;
+    CPelmoraClient* m_txClient = nullptr;
     ControllerChoice m_choice;
     DiscoveryReport m_report;
 };

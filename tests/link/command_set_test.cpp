@@ -50,7 +50,7 @@ TEST_F(CommandSet, QueriesWriteKindOneAndTheirCode)
     EXPECT_TRUE(bench.messages.shown.empty());
 }
 
-TEST_F(CommandSet, ResultsAreReturnedAndReachTheBoardsListener)
+TEST_F(CommandSet, ResultsAreReturnedAndReachTheBoardsClient)
 {
     const std::optional<RowImage> rows = session.ReadRows(eCT_RX);
     const std::optional<bool> dirty = session.ReadDirty(eCT_TX);

@@ -52,7 +52,7 @@ protected:
           panel(session, GetParam().type)
     {
         session.DetectControllers();
-        session.setListener(GetParam().type, &panel);
+        session.setClient(GetParam().type, &panel);
         editor = makeRegisterEditor(GetParam().type, panel, SendImage{}, RowImage{}, prompter, nullptr);
         panel.openEditor = editor.get();
         (void)bench.takeWire();

@@ -36,12 +36,12 @@ int main(int argc, char** argv)
     }
     VirtualClock clock;
     auto backend = emu::VirtualBackend::create({}, clock);
-    files::OutputFile::Opened file = files::OutputFile::open(argv[1], files::Existing::Replace);
-    if (!backend.value || !file.file) {
+    auto file = files::OutputFile::open(argv[1], files::Existing::Replace);
+    if (!backend.value || !file.value) {
         std::fprintf(stderr, "cannot start the virtual boards or write %s\n", argv[1]);
         return 1;
     }
-    const auto wireLog = std::make_unique<WireLog>(std::move(file.file), clock);
+    const auto wireLog = std::make_unique<WireLog>(std::move(*file.value), clock);
     ScriptedPrompter prompter;
     NullTraceSink traces;
     CPelmoraDlg::Environment env{**backend.value, clock, prompter, traces, wireLog.get()};

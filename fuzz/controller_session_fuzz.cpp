@@ -6,8 +6,8 @@
 #include "base/clock.h"
 #include "base/sinks.h"
 #include "fuzz_input.h"
-#include "link/board_listener.h"
 #include "link/controller_session.h"
+#include "link/pelmora_client.h"
 
 #include <algorithm>
 #include <array>
@@ -121,9 +121,9 @@ private:
 };
 
 // Checks every record against the reply it must have come from.
-class CheckingListener final : public BoardListener {
+class CheckingClient final : public CPelmoraClient {
 public:
-    explicit CheckingListener(const FakeBoard& board) : m_board(board) {}
+    explicit CheckingClient(const FakeBoard& board) : m_board(board) {}
 
     void ChipRowsRcvd(const RowImage& rows) override { check(kCmdRows, rows); }
     void SerialNumberRcvd(const SerialNumberRecord& record) override { check(kCmdSerialNumber, record); }
@@ -260,10 +260,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(session.present(eCT_RX) && session.present(eCT_TX), "well-behaved controllers not found");
     backend.discovering = false;
 
-    CheckingListener rx(backend.board(eCT_RX));
-    CheckingListener tx(backend.board(eCT_TX));
-    session.setListener(eCT_RX, &rx);
-    session.setListener(eCT_TX, &tx);
+    CheckingClient rx(backend.board(eCT_RX));
+    CheckingClient tx(backend.board(eCT_TX));
+    session.setClient(eCT_RX, &rx);
+    session.setClient(eCT_TX, &tx);
     Driver driver(session, input);
     messages.driver = &driver;
     while (!input.empty()) {

@@ -10,16 +10,16 @@
 namespace {
 
 template <class Profile, class Parse, class Write>
-void roundTrip(const pelmora::ProfileOutcome<Profile>& loaded, Parse parse, Write write)
+void roundTrip(const pelmora::Result<Profile>& loaded, Parse parse, Write write)
 {
-    if (!loaded.profile) {
-        pelmora::fuzz::require(!loaded.problem.empty(), "a refused profile without a reason");
+    if (!loaded.value) {
+        pelmora::fuzz::require(!loaded.error.empty(), "a refused profile without a reason");
         return;
     }
-    const std::string written = write(*loaded.profile);
-    const pelmora::ProfileOutcome<Profile> reloaded = parse(written);
-    pelmora::fuzz::require(reloaded.profile.has_value(), "a written profile does not load");
-    pelmora::fuzz::require(*reloaded.profile == *loaded.profile, "load, write, load changed the profile");
+    const std::string written = write(*loaded.value);
+    const pelmora::Result<Profile> reloaded = parse(written);
+    pelmora::fuzz::require(reloaded.value.has_value(), "a written profile does not load");
+    pelmora::fuzz::require(*reloaded.value == *loaded.value, "load, write, load changed the profile");
 }
 
 } // namespace

@@ -81,4 +81,11 @@ void AppRemoteKit::reloaded(ChipType chip)
         panel->postCommand(panel_id::kRefreshCommand);
 }
 
+// A panel shows what a remote read found, as after its own read.
+void AppRemoteKit::rowsRead(ChipType chip)
+{
+    if (BoardPanel* panel = m_panels.panel(chip))
+        panel->showRowsRead();
+}
+
 } // namespace pelmora

@@ -40,6 +40,7 @@ public:
 protected:
     void committed(ChipType chip, const SendImage& rows, std::optional<std::uint8_t> autoBand) override;
     void reloaded(ChipType chip) override;
+    void rowsRead(ChipType chip) override;
 
 private:
     struct Waiting {

@@ -145,10 +145,12 @@ int main(int argc, char** argv)
                       2);
 
     SteadyClock clock;
-    OpenedSession opened = openSession(options, "pelmora", clock, std::cerr);
-    if (!opened.session)
-        return refuse(prompter, opened.error, opened.usageError ? 2 : 1);
-    SessionResources& session = *opened.session;
+    if (const std::optional<std::string> wrong = wrongOptions(options))
+        return refuse(prompter, *wrong, 2);
+    Result<std::unique_ptr<SessionResources>> opened = openSession(options, "pelmora", clock, std::cerr);
+    if (!opened.value)
+        return refuse(prompter, opened.error, 1);
+    SessionResources& session = **opened.value;
     showStateProblems(session, prompter, std::cerr);
 
     // The windows' places, beside the last profile folder: ~/.config/pelmora/pelmora.conf.

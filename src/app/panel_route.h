@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "link/board_listener.h"
+#include "link/pelmora_client.h"
 
 #include <functional>
 
 namespace pelmora {
 
 class BoardPanel;
-class CPelmoraClient;
 class Clock;
 
 // What takes every analog record the poll reads, besides the panels.
@@ -23,7 +22,7 @@ public:
 // its readouts have gone old: no valid analog record for a second, whatever
 // the reason, or the board lost; and tells whoever listens that the board
 // has gone quiet, and when it answers again.
-class PanelRoute final : public BoardListener {
+class PanelRoute final : public CPelmoraClient {
 public:
     static constexpr double kRecordsOldAfterMs = 1000;
     using QuietHandler = std::function<void(bool quiet)>;

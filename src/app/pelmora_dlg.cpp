@@ -150,8 +150,8 @@ CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
 CPelmoraDlg::~CPelmoraDlg()
 {
     m_remotePort.reset(); // its clients' commands go before the kit and the session
-    m_session.setListener(eCT_RX, nullptr);
-    m_session.setListener(eCT_TX, nullptr);
+    m_session.setClient(eCT_RX, nullptr);
+    m_session.setClient(eCT_TX, nullptr);
 }
 
 void CPelmoraDlg::InitSession()
@@ -168,8 +168,8 @@ void CPelmoraDlg::InitSession()
         route(chip).setRecordObserver(&m_telemetry);
         route(chip).setQuietHandler([this, chip](bool quiet) { boardQuiet(chip, quiet); });
     }
-    m_session.setListener(eCT_RX, m_rxRoute.get());
-    m_session.setListener(eCT_TX, m_txRoute.get());
+    m_session.setClient(eCT_RX, m_rxRoute.get());
+    m_session.setClient(eCT_TX, m_txRoute.get());
     if (m_env.engineering)
         offerEngineeringControls();
     installProfileMenus();
@@ -255,8 +255,8 @@ void CPelmoraDlg::startBoard(ChipType chip)
     board->boardAttached();
     route(chip).boardAttached();
     board->show();
-    ReadSerialNumber(chip);
-    ReadFirmwareVersion(chip);
+    m_session.ReadSerialNumber(chip);
+    m_session.ReadFirmwareVersion(chip);
     board->SetSoftwareVersion(m_strVersion);
 }
 
@@ -621,50 +621,9 @@ void CPelmoraDlg::showAbout()
     about.exec();
 }
 
-// The commands keep their names and forward to the session.
-bool CPelmoraDlg::ReadRows(ChipType chip)
-{
-    return m_session.ReadRows(chip);
-}
-bool CPelmoraDlg::SendRows(ChipType chip, const SendImage& rows)
-{
-    return m_session.SendRows(chip, rows);
-}
-void CPelmoraDlg::SaveToNVRAM(ChipType chip)
-{
-    m_session.SaveToNVRAM(chip);
-}
-void CPelmoraDlg::ReloadRows(ChipType chip)
-{
-    m_session.ReloadRows(chip);
-}
-bool CPelmoraDlg::ReadDirty(ChipType chip)
-{
-    return m_session.ReadDirty(chip);
-}
-std::optional<std::uint16_t> CPelmoraDlg::getAutoSynthBand(ChipType chip)
-{
-    return m_session.readAutoSynthBand(chip);
-}
-bool CPelmoraDlg::setAutoSynthBand(ChipType chip, std::uint8_t value)
-{
-    return m_session.setAutoSynthBand(chip, value);
-}
-std::uint16_t CPelmoraDlg::getResetCount(ChipType chip)
-{
-    return m_session.getResetCount(chip);
-}
 BoardPanel* CPelmoraDlg::panel(ChipType chip)
 {
     return chip == eCT_RX ? static_cast<BoardPanel*>(m_pRxCtrlDlg) : m_pTxCtrlDlg;
-}
-void CPelmoraDlg::ReadSerialNumber(ChipType chip)
-{
-    m_session.ReadSerialNumber(chip);
-}
-void CPelmoraDlg::ReadFirmwareVersion(ChipType chip)
-{
-    m_session.ReadFirmwareVersion(chip);
 }
 
 } // namespace pelmora

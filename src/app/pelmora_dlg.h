@@ -139,22 +139,12 @@ public:
     void chooseTheme(Theme theme);
     [[nodiscard]] Theme theme() const { return m_theme; }
 
-    bool ReadRows(ChipType chip) override;
-    bool SendRows(ChipType chip, const SendImage& rows) override;
-    void SaveToNVRAM(ChipType chip) override;
-    void ReloadRows(ChipType chip) override;
-    bool ReadDirty(ChipType chip) override;
-    std::optional<std::uint16_t> getAutoSynthBand(ChipType chip) override;
-    bool setAutoSynthBand(ChipType chip, std::uint8_t value) override;
-    std::uint16_t getResetCount(ChipType chip) override;
+    // The controller commands, for the panels and whoever else drives the kit.
+    [[nodiscard]] ControllerSession& session() override { return m_session; }
     BoardPanel* panel(ChipType chip) override;
     PanelSync& panelSync() override { return m_panelSync; }
     void syncedChannelChosen(const Channel& channel) override;
     void channelShown(ChipType chip) override;
-    void ReadSerialNumber(ChipType chip);
-    void ReadFirmwareVersion(ChipType chip);
-
-    [[nodiscard]] ControllerSession& session() { return m_session; }
     // The remote-control port; null unless --remote asked for it and it listens.
     [[nodiscard]] RemotePort* remotePort() { return m_remotePort.get(); }
     [[nodiscard]] AppRemoteKit* remoteKit() { return m_remoteKit.get(); }

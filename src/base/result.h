@@ -12,4 +12,9 @@ template <class T> struct Result {
     std::string error;
 };
 
+// The value of an action that went through: there is nothing more to say.
+struct Done {
+    bool operator==(const Done&) const = default;
+};
+
 } // namespace pelmora

@@ -148,8 +148,7 @@ std::string checkFields(const JsonDocument& document, const std::string& at, Chi
 }
 
 // The board's settings at `at` in the document ("" for a board's profile, "/rx" in a kit's).
-ProfileOutcome<BoardProfile> parseBoardObject(const JsonDocument& document, const std::string& at,
-                                              ChipType chip)
+Result<BoardProfile> parseBoardObject(const JsonDocument& document, const std::string& at, ChipType chip)
 {
     const std::string expected = boardWord(chip);
     const json::json_pointer pointer(at);
@@ -184,20 +183,20 @@ ProfileOutcome<BoardProfile> parseBoardObject(const JsonDocument& document, cons
 }
 
 // The document, its format and its version; the board is checked by the caller.
-ProfileOutcome<JsonDocument> parseDocument(std::string_view text)
+Result<JsonDocument> parseDocument(std::string_view text)
 {
-    files::JsonOutcome parsed = files::parseStrictJson(text, kMaxProfileNesting);
-    if (!parsed.document)
-        return {std::nullopt, "not a Pelmora profile: " + parsed.problem};
-    const json& document = parsed.document->value;
+    Result<files::JsonDocument> parsed = files::parseStrictJson(text, kMaxProfileNesting);
+    if (!parsed.value)
+        return {std::nullopt, "not a Pelmora profile: " + parsed.error};
+    const json& document = parsed.value->value;
     if (!document.is_object() || document.value("format", json()) != kFormatName)
         return {std::nullopt, "not a Pelmora profile: it has no \"format\": \"pelmora-profile\""};
     const json version = document.value("version", json());
     if (version != kProfileFormatVersion)
-        return {std::nullopt, "unknown profile format version " + parsed.document->writtenAs("/version") +
+        return {std::nullopt, "unknown profile format version " + parsed.value->writtenAs("/version") +
                                   " (this program reads version " + std::to_string(kProfileFormatVersion) +
                                   ")"};
-    return {std::move(*parsed.document), {}};
+    return {std::move(*parsed.value), {}};
 }
 
 } // namespace
@@ -217,20 +216,20 @@ std::string kitProfileText(const KitProfile& profile)
     return document.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
 
-ProfileOutcome<BoardProfile> parseBoardProfile(std::string_view text, ChipType chip)
+Result<BoardProfile> parseBoardProfile(std::string_view text, ChipType chip)
 {
-    ProfileOutcome<JsonDocument> document = parseDocument(text);
-    if (!document.profile)
-        return {std::nullopt, document.problem};
-    return parseBoardObject(*document.profile, "", chip);
+    Result<JsonDocument> document = parseDocument(text);
+    if (!document.value)
+        return {std::nullopt, document.error};
+    return parseBoardObject(*document.value, "", chip);
 }
 
-ProfileOutcome<KitProfile> parseKitProfile(std::string_view text)
+Result<KitProfile> parseKitProfile(std::string_view text)
 {
-    ProfileOutcome<JsonDocument> document = parseDocument(text);
-    if (!document.profile)
-        return {std::nullopt, document.problem};
-    const json& kit = document.profile->value;
+    Result<JsonDocument> document = parseDocument(text);
+    if (!document.value)
+        return {std::nullopt, document.error};
+    const json& kit = document.value->value;
     const json board = kit.value("board", json());
     if (board != kKitWord) {
         const std::string word = board.is_string() ? board.get<std::string>() : board.dump();
@@ -241,15 +240,15 @@ ProfileOutcome<KitProfile> parseKitProfile(std::string_view text)
     KitProfile profile;
     for (BoardProfile* slot : {&profile.rx, &profile.tx}) {
         const std::string word = boardWord(slot->chip);
-        ProfileOutcome<BoardProfile> one = parseBoardObject(*document.profile, "/" + word, slot->chip);
-        if (!one.profile)
-            return {std::nullopt, word + ": " + one.problem};
-        *slot = *one.profile;
+        Result<BoardProfile> one = parseBoardObject(*document.value, "/" + word, slot->chip);
+        if (!one.value)
+            return {std::nullopt, word + ": " + one.error};
+        *slot = *one.value;
     }
     return {profile, {}};
 }
 
-ProfileOutcome<std::string> readProfileFile(const std::filesystem::path& file)
+Result<std::string> readProfileFile(const std::filesystem::path& file)
 {
     files::FileText text = files::readRegularFile(file, kMaxProfileBytes);
     if (!text.text)
@@ -257,11 +256,11 @@ ProfileOutcome<std::string> readProfileFile(const std::filesystem::path& file)
     return {std::move(*text.text), {}};
 }
 
-std::string writeProfileFile(const std::filesystem::path& file, const std::string& text)
+Result<Done> writeProfileFile(const std::filesystem::path& file, const std::string& text)
 {
     if (const std::optional<std::string> problem = files::writeFileAtomically(file, text))
-        return "cannot write " + file.string() + ": " + *problem;
-    return {};
+        return {std::nullopt, "cannot write " + file.string() + ": " + *problem};
+    return {Done{}, {}};
 }
 
 } // namespace pelmora

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/protocol.h"
+#include "base/result.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -34,26 +35,21 @@ struct KitProfile {
     bool operator==(const KitProfile&) const = default;
 };
 
-// A profile, or what is wrong with it, worded for the user.
-template <class Profile> struct ProfileOutcome {
-    std::optional<Profile> profile;
-    std::string problem;
-};
-
 // The JSON texts of a board's and of a kit's profile.
 [[nodiscard]] std::string boardProfileText(const BoardProfile& profile);
 [[nodiscard]] std::string kitProfileText(const KitProfile& profile);
 
-// Checks everything before anything may be sent: format and version, board
+// A profile, or what is wrong with it, worded for the user. Checks
+// everything before anything may be sent: format and version, board
 // type, each field known, present and in range, fields agreeing with the
 // rows, and the band flag 0 or 1.
-[[nodiscard]] ProfileOutcome<BoardProfile> parseBoardProfile(std::string_view text, ChipType chip);
-[[nodiscard]] ProfileOutcome<KitProfile> parseKitProfile(std::string_view text);
+[[nodiscard]] Result<BoardProfile> parseBoardProfile(std::string_view text, ChipType chip);
+[[nodiscard]] Result<KitProfile> parseKitProfile(std::string_view text);
 
 // The file's text; a problem naming the file when it cannot be read.
-[[nodiscard]] ProfileOutcome<std::string> readProfileFile(const std::filesystem::path& file);
+[[nodiscard]] Result<std::string> readProfileFile(const std::filesystem::path& file);
 // Writes beside the file first and then replaces it, so a failed write
-// leaves an earlier profile whole. Empty when done, else the problem.
-[[nodiscard]] std::string writeProfileFile(const std::filesystem::path& file, const std::string& text);
+// leaves an earlier profile whole.
+[[nodiscard]] Result<Done> writeProfileFile(const std::filesystem::path& file, const std::string& text);
 
 } // namespace pelmora

@@ -81,7 +81,7 @@ void MapRegsToRows(const RxRegisterFields& fields, SendImage& rows, TraceSink& t
     rows = packFields(rxFieldTable(), fields);
     if (!traces.listening())
         return;
-    // Kept text: trace readers know these lines (docs/architecture.md, "Kept names").
+    // Kept text (docs/architecture.md, "Kept names").
     traces.trace("\nRxCtrlDlg::MapRegsToRows\n");
     for (std::size_t row = 0; row < rows.size(); ++row)
         traces.trace(strprintf("Rx Row %2d:= %02x\n", static_cast<int>(row), rows[row]));

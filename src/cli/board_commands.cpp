@@ -4,7 +4,6 @@
 #include "base/sinks.h"
 #include "base/text_format.h"
 #include "board_output.h"
-#include "board_results.h"
 #include "catalogs.h"
 #include "chip/chip_fields.h"
 #include "emu/virtual_backend.h"
@@ -94,19 +93,16 @@ CommandOutput list(CommandRun& run)
 CommandOutput identity(CommandRun& run)
 {
     const ChipType chip = run.args.chip;
-    const auto results = collect(run, chip, [&] {
-        run.session.ReadSerialNumber(chip);
-        run.session.ReadFirmwareVersion(chip);
-    });
+    const std::optional<SerialNumberRecord> serial = run.session.ReadSerialNumber(chip);
+    const std::optional<FirmwareVersionRecord> firmware = run.session.ReadFirmwareVersion(chip);
     return identityOutput({codePageToUtf8(run.session.serialText(chip)),
-                           hardwareIdText(results.serial.value_or(SerialNumberRecord{})),
-                           firmwareVersionText(results.firmware.value_or(FirmwareVersionRecord{}))});
+                           hardwareIdText(serial.value_or(SerialNumberRecord{})),
+                           firmwareVersionText(firmware.value_or(FirmwareVersionRecord{}))});
 }
 
 CommandOutput rows(CommandRun& run)
 {
-    const auto results = collect(run, run.args.chip, [&] { run.session.ReadRows(run.args.chip); });
-    return rowsOutput(results.rows.value_or(RowImage{}));
+    return rowsOutput(run.session.ReadRows(run.args.chip).value_or(RowImage{}));
 }
 
 CommandOutput write(CommandRun& run)
@@ -129,8 +125,7 @@ CommandOutput reload(CommandRun& run)
 
 CommandOutput dirty(CommandRun& run)
 {
-    const auto results = collect(run, run.args.chip, [&] { run.session.ReadDirty(run.args.chip); });
-    return dirtyOutput(results.dirty.value_or(false));
+    return dirtyOutput(run.session.ReadDirty(run.args.chip).value_or(false));
 }
 
 CommandOutput autoBand(CommandRun& run)
@@ -316,11 +311,11 @@ constexpr std::array kCommands{
 
 std::optional<ADRecord> pollOnce(CommandRun& run, ChipType chip)
 {
-    const BoardResults results = collect(run, chip, [&] { run.session.PollController(chip); });
-    if (!results.analog)
+    const std::optional<ADRecord> record = run.session.PollController(chip);
+    if (!record)
         run.messages.show("ReadAD: no analog record came from the " + std::string(controllerName(chip)) +
                           " controller");
-    return results.analog;
+    return record;
 }
 
 std::span<const Command> commands()

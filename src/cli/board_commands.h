@@ -127,6 +127,10 @@ struct Command {
 // Every command of the tool, in the order help lists them.
 [[nodiscard]] std::span<const Command> commands();
 
+// One poll of the board's analog record. The poll drops a missing or stray
+// reply quietly; for a command it is the whole answer, so that is reported.
+[[nodiscard]] std::optional<ADRecord> pollOnce(CommandRun& run, ChipType chip);
+
 // "rx" or "tx".
 [[nodiscard]] std::string_view boardName(ChipType chip);
 // "receiver" or "transmitter".

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "catalogs.h"
 
-#include "board_results.h"
 #include "chip/channel_plans.h"
 #include "chip/chip_fields.h"
 #include "field_args.h"
@@ -160,8 +159,8 @@ CommandOutput listFields(CommandRun& run)
     const ChipType chip = run.args.chip;
     if (!run.session.present(chip))
         return fieldsOutput(chip, std::nullopt);
-    const BoardResults results = collect(run, chip, [&] { run.session.ReadRows(chip); });
-    return results.rows ? fieldsOutput(chip, results.rows) : CommandOutput{};
+    const std::optional<RowImage> rows = run.session.ReadRows(chip);
+    return rows ? fieldsOutput(chip, rows) : CommandOutput{};
 }
 
 CommandOutput listChannels(const CommandArgs&)

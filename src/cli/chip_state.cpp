@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "chip_state.h"
 
-#include "board_results.h"
 #include "journal/journal.h"
-#include "session/stream_sinks.h"
+#include "link/controller_session.h"
 
 #include <algorithm>
 
@@ -11,16 +10,15 @@ namespace pelmora::cli {
 
 std::optional<ChipState> readChipState(CommandRun& run, ChipType chip)
 {
-    const std::size_t failures = run.messages.shown().size();
-    const BoardResults results = collect(run, chip, [&] { run.session.ReadRows(chip); });
-    if (!results.rows)
+    const std::optional<RowImage> rows = run.session.ReadRows(chip);
+    if (!rows)
         return std::nullopt;
-    const std::uint16_t autoBand = run.session.getAutoSynthBand(chip);
-    if (run.messages.shown().size() != failures)
+    const std::optional<std::uint16_t> autoBand = run.session.readAutoSynthBand(chip);
+    if (!autoBand)
         return std::nullopt;
     ChipState state;
-    std::copy_n(results.rows->begin(), kRowCount, state.rows.begin());
-    state.autoBand = autoBand != 0 ? 1 : 0;
+    std::copy_n(rows->begin(), kRowCount, state.rows.begin());
+    state.autoBand = *autoBand != 0 ? 1 : 0;
     if (run.journal != nullptr)
         run.journal->readBack(chip, state.rows, state.autoBand);
     return state;
@@ -28,13 +26,9 @@ std::optional<ChipState> readChipState(CommandRun& run, ChipType chip)
 
 Committed sendChipState(CommandRun& run, ChipType chip, const ChipState& state)
 {
-    // An action reports its own failure, and only that.
-    const std::size_t failures = run.messages.shown().size();
-    run.session.SendRows(chip, state.rows);
-    if (run.messages.shown().size() != failures)
+    if (!run.session.SendRows(chip, state.rows))
         return Committed::Nothing;
-    run.session.setAutoSynthBand(chip, state.autoBand);
-    return run.messages.shown().size() != failures ? Committed::RowsOnly : Committed::All;
+    return run.session.setAutoSynthBand(chip, state.autoBand) ? Committed::All : Committed::RowsOnly;
 }
 
 } // namespace pelmora::cli

@@ -584,11 +584,13 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         return runThroughServer(command, *args.value, *where.value, json, out, err);
     }
 
+    if (const std::optional<std::string> wrong = wrongOptions(options))
+        return failedRun(out, err, json, kExitUsage, *wrong);
     auto opened = openSession(options, "pelmora-cli", clock, err);
-    if (!opened.session)
-        return failedRun(out, err, json, opened.usageError ? kExitUsage : kExitFailed, opened.error);
-    printWarnings(*opened.session, err);
-    return runCommand(command, *args.value, *opened.session, options.choice, json, out, err);
+    if (!opened.value)
+        return failedRun(out, err, json, kExitFailed, opened.error);
+    printWarnings(**opened.value, err);
+    return runCommand(command, *args.value, **opened.value, options.choice, json, out, err);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 #include "field_commands.h"
 
 #include "board_output.h"
-#include "board_results.h"
 #include "chip/channel_plans.h"
 #include "chip_state.h"
 #include "commit_boards.h"

@@ -44,8 +44,8 @@ CommandOutput saveProfile(CommandRun& run)
         return {}; // a failed serial number read leaves no profile either
     const std::string text =
         run.args.bothBoards ? kitProfileText(profile) : boardProfileText(boardOf(profile, run.args.chip));
-    if (std::string problem = writeProfileFile(run.args.file, text); !problem.empty())
-        run.messages.show(problem);
+    if (const Result<Done> written = writeProfileFile(run.args.file, text); !written.value)
+        run.messages.show(written.error);
     return {};
 }
 
@@ -81,20 +81,20 @@ std::string prepareProfile(CommandArgs& args, const std::string& action, const s
     args.file = file;
     if (!args.profileLoad)
         return {};
-    const ProfileOutcome<std::string> text = readProfileFile(file);
-    if (!text.profile)
-        return text.problem;
+    const Result<std::string> text = readProfileFile(file);
+    if (!text.value)
+        return text.error;
     std::string problem;
     if (args.bothBoards) {
-        ProfileOutcome<KitProfile> kit = parseKitProfile(*text.profile);
-        if (kit.profile)
-            args.profile = *kit.profile;
-        problem = kit.problem;
+        Result<KitProfile> kit = parseKitProfile(*text.value);
+        if (kit.value)
+            args.profile = *kit.value;
+        problem = kit.error;
     } else {
-        ProfileOutcome<BoardProfile> one = parseBoardProfile(*text.profile, args.chip);
-        if (one.profile)
-            boardOf(args.profile, args.chip) = *one.profile;
-        problem = one.problem;
+        Result<BoardProfile> one = parseBoardProfile(*text.value, args.chip);
+        if (one.value)
+            boardOf(args.profile, args.chip) = *one.value;
+        problem = one.error;
     }
     return problem.empty() ? problem : file + ": " + problem;
 }
@@ -122,13 +122,13 @@ std::string prepareDiff(CommandArgs& args, const std::vector<std::string>& words
                !looksLikeFile && !std::filesystem::exists(word, unknown) && !unknown) {
         return "'" + word + "' is neither gen2, gen3 nor a profile file";
     } else {
-        const ProfileOutcome<std::string> text = readProfileFile(word);
-        if (!text.profile)
-            return text.problem;
-        const ProfileOutcome<BoardProfile> profile = parseBoardProfile(*text.profile, args.chip);
-        if (!profile.profile)
-            return word + ": " + profile.problem;
-        args.reference = profileReference(*profile.profile, word);
+        const Result<std::string> text = readProfileFile(word);
+        if (!text.value)
+            return text.error;
+        const Result<BoardProfile> profile = parseBoardProfile(*text.value, args.chip);
+        if (!profile.value)
+            return word + ": " + profile.error;
+        args.reference = profileReference(*profile.value, word);
     }
     return {};
 }

@@ -12,14 +12,14 @@ namespace pelmora::cli {
 ServeKit::ServeKit(ControllerSession& session, RoutedMessageSink& messages, asio::io_context& io)
     : SessionKit(session, messages), m_io(io)
 {
-    session.setListener(eCT_RX, &m_rx);
-    session.setListener(eCT_TX, &m_tx);
+    session.setClient(eCT_RX, &m_rx);
+    session.setClient(eCT_TX, &m_tx);
 }
 
 ServeKit::~ServeKit()
 {
-    session().setListener(eCT_RX, nullptr);
-    session().setListener(eCT_TX, nullptr);
+    session().setClient(eCT_RX, nullptr);
+    session().setClient(eCT_TX, nullptr);
 }
 
 void ServeKit::whenLinksFree(std::function<void(bool)> work)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "link/board_listener.h"
+#include "link/pelmora_client.h"
 #include "remote/session_kit.h"
 #include "telemetry/lock_watch.h"
 
@@ -28,7 +28,7 @@ public:
     void watchLock(const std::string& channelLabel, std::function<void(remote::LockVerdict)> done) override;
 
 private:
-    class Board final : public BoardListener {
+    class Board final : public CPelmoraClient {
     public:
         Board(ServeKit& kit, ChipType chip) : m_kit(kit), m_chip(chip) {}
         void ADValuesRcvd(const ADRecord& record) override { m_kit.recordRcvd(m_chip, record); }

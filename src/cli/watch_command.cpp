@@ -3,7 +3,7 @@
 
 #include "base/clock.h"
 #include "base/sinks.h"
-#include "board_results.h"
+#include "link/controller_session.h"
 #include "session/session_resources.h"
 #include "session/stream_sinks.h"
 #include "telemetry/telemetry_log.h"

@@ -83,10 +83,10 @@ std::string boardStateToJson(const BoardState& state)
 
 Result<BoardState> boardStateFromJson(std::string_view text)
 {
-    const files::JsonOutcome parsed = files::parseStrictJson(text, kMaxStateNesting);
-    if (!parsed.document)
-        return {std::nullopt, parsed.problem};
-    const json& document = parsed.document->value;
+    const Result<files::JsonDocument> parsed = files::parseStrictJson(text, kMaxStateNesting);
+    if (!parsed.value)
+        return {std::nullopt, parsed.error};
+    const json& document = parsed.value->value;
     if (!document.is_object())
         return {std::nullopt, "not a JSON object"};
 

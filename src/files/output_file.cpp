@@ -109,11 +109,11 @@ bool lastLineCutShort(int fd)
 
 } // namespace
 
-OutputFile::Opened OutputFile::open(const std::filesystem::path& path, Existing existing)
+Result<std::unique_ptr<OutputFile>> OutputFile::open(const std::filesystem::path& path, Existing existing)
 {
     const Descriptor opened = openRegular(path, existing);
     if (opened.fd < 0)
-        return {nullptr, opened.problem};
+        return {std::nullopt, opened.problem};
     struct stat info {};
     const bool hadContent = ::fstat(opened.fd, &info) == 0 && info.st_size > 0;
     const bool midLine = lastLineCutShort(opened.fd);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/result.h"
+
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -19,11 +21,9 @@ enum class Existing {
 // is refused by its kind, and opening never blocks.
 class OutputFile final : public std::ostream {
 public:
-    struct Opened {
-        std::unique_ptr<OutputFile> file; // null when refused
-        std::string problem;              // a phrase that follows a colon
-    };
-    [[nodiscard]] static Opened open(const std::filesystem::path& path, Existing existing);
+    // The file, or why it was refused: a phrase that follows a colon.
+    [[nodiscard]] static Result<std::unique_ptr<OutputFile>> open(const std::filesystem::path& path,
+                                                                  Existing existing);
 
     ~OutputFile() override;
     OutputFile(const OutputFile&) = delete;

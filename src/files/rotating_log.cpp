@@ -27,35 +27,39 @@ std::size_t partSize(const std::filesystem::path& part)
 
 } // namespace
 
-std::string appendLine(const RotatingLog& log, std::string_view line)
+Result<Done> appendLine(const RotatingLog& log, std::string_view line)
 {
     const std::size_t size = partSize(log.current);
     if (size > 0 && size + line.size() > log.partBytes &&
         std::rename(log.current.c_str(), log.older.c_str()) != 0)
-        return reasonText(errno);
+        return {std::nullopt, reasonText(errno)};
     auto opened = OutputFile::open(log.current, Existing::Append);
-    if (!opened.file)
-        return opened.problem;
-    OutputFile& file = *opened.file;
+    if (!opened.value)
+        return {std::nullopt, opened.error};
+    OutputFile& file = **opened.value;
     if (file.endsMidLine())
         file << '\n';
     file << line;
     file.flush();
-    return file ? std::string() : file.failure();
+    if (!file)
+        return {std::nullopt, file.failure()};
+    return {Done{}, {}};
 }
 
-std::string makePrivateDirectories(const std::filesystem::path& dir)
+Result<Done> makePrivateDirectories(const std::filesystem::path& dir)
 {
     std::filesystem::path path;
     for (const auto& part : dir) {
         path /= part;
         if (::mkdir(path.c_str(), kPrivate) != 0 && errno != EEXIST)
-            return reasonText(errno);
+            return {std::nullopt, reasonText(errno)};
     }
     struct stat info {};
     if (::stat(dir.c_str(), &info) != 0)
-        return reasonText(errno);
-    return S_ISDIR(info.st_mode) ? std::string() : "it is " + kindText(info.st_mode) + ", not a directory";
+        return {std::nullopt, reasonText(errno)};
+    if (!S_ISDIR(info.st_mode))
+        return {std::nullopt, "it is " + kindText(info.st_mode) + ", not a directory"};
+    return {Done{}, {}};
 }
 
 } // namespace pelmora::files

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/result.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -19,11 +21,11 @@ struct RotatingLog {
 
 // Appends one line (ending in '\n'), written through before it returns, as
 // an output file takes it (a part cut short mid-line goes on below that
-// line). "" or the problem, a phrase that follows a colon.
-[[nodiscard]] std::string appendLine(const RotatingLog& log, std::string_view line);
+// line). Or the problem, a phrase that follows a colon.
+[[nodiscard]] Result<Done> appendLine(const RotatingLog& log, std::string_view line);
 
 // Creates the directory and the parents it lacks, each new one for the user
-// alone (0700). "" or the problem, a phrase that follows a colon.
-[[nodiscard]] std::string makePrivateDirectories(const std::filesystem::path& dir);
+// alone (0700). Or the problem, a phrase that follows a colon.
+[[nodiscard]] Result<Done> makePrivateDirectories(const std::filesystem::path& dir);
 
 } // namespace pelmora::files

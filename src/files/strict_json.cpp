@@ -147,7 +147,7 @@ std::string JsonDocument::writtenAs(const std::string& pointer) const
     return value.contains(at) ? value.at(at).dump() : "null";
 }
 
-JsonOutcome parseStrictJson(std::string_view text, int maxDepth)
+Result<JsonDocument> parseStrictJson(std::string_view text, int maxDepth)
 {
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
         return {std::nullopt, "it is not JSON: a NUL byte at " + positionText(text, nul)};

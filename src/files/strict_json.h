@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/result.h"
+
 #include <nlohmann/json.hpp>
 
 #include <map>
@@ -21,15 +23,11 @@ struct JsonDocument {
     [[nodiscard]] std::string writtenAs(const std::string& pointer) const;
 };
 
-struct JsonOutcome {
-    std::optional<JsonDocument> document;
-    std::string problem; // a phrase that follows a colon
-};
-
 // Parses the whole text, refusing what a lenient parser lets through: a NUL
 // byte (which would end the text early), a key given twice in one object
 // (which would make the last one win), and nesting deeper than `maxDepth`.
-// A syntax error names its line and column. "-0" is read as 0.
-[[nodiscard]] JsonOutcome parseStrictJson(std::string_view text, int maxDepth);
+// A syntax error names its line and column. "-0" is read as 0. The error is
+// a phrase that follows a colon.
+[[nodiscard]] Result<JsonDocument> parseStrictJson(std::string_view text, int maxDepth);
 
 } // namespace pelmora::files

@@ -37,11 +37,11 @@ void Journal::record(JournalEntry entry, Known& known)
     entry.source = ScopedChangeSource::current().value_or(m_defaultSource);
     known.rows = entry.rowsAfter;
     known.autoBand = entry.autoBandAfter;
-    const std::string problem = m_store.append(entry);
-    if (problem.empty() || m_failureShown)
+    const Result<Done> appended = m_store.append(entry);
+    if (appended.value || m_failureShown)
         return;
     m_failureShown = true;
-    m_messages.show("The change journal cannot be written (" + problem +
+    m_messages.show("The change journal cannot be written (" + appended.error +
                     "); changes are still sent, but not journalled.");
 }
 

@@ -139,10 +139,10 @@ std::string entryLine(const JournalEntry& entry)
 
 std::optional<JournalEntry> parseEntryLine(std::string_view line)
 {
-    const files::JsonOutcome parsed = files::parseStrictJson(line, kMaxDepth);
-    if (!parsed.document || !parsed.document->value.is_object())
+    const Result<files::JsonDocument> parsed = files::parseStrictJson(line, kMaxDepth);
+    if (!parsed.value || !parsed.value->value.is_object())
         return std::nullopt;
-    const nlohmann::json& value = parsed.document->value;
+    const nlohmann::json& value = parsed.value->value;
     const auto member = [&value](const char* key) {
         return value.contains(key) ? value[key] : nlohmann::json();
     };

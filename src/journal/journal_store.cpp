@@ -68,14 +68,14 @@ std::string serialFileName(std::string_view serial)
     return name;
 }
 
-std::string JournalStore::append(const JournalEntry& entry) const
+Result<Done> JournalStore::append(const JournalEntry& entry) const
 {
-    if (std::string problem = files::makePrivateDirectories(m_directory); !problem.empty())
-        return "cannot create " + m_directory.string() + ": " + problem;
+    if (const Result<Done> made = files::makePrivateDirectories(m_directory); !made.value)
+        return {std::nullopt, "cannot create " + m_directory.string() + ": " + made.error};
     const files::RotatingLog log = logOf(m_directory, entry.serial, m_partBytes);
-    if (std::string problem = files::appendLine(log, entryLine(entry)); !problem.empty())
-        return "cannot write " + log.current.string() + ": " + problem;
-    return {};
+    if (const Result<Done> written = files::appendLine(log, entryLine(entry)); !written.value)
+        return {std::nullopt, "cannot write " + log.current.string() + ": " + written.error};
+    return {Done{}, {}};
 }
 
 Result<std::vector<JournalEntry>> JournalStore::read(std::string_view serial) const

@@ -33,8 +33,8 @@ public:
     }
 
     // Writes the entry through to its board's journal, creating the directory
-    // for the user alone. "" or the problem, worded for the user.
-    [[nodiscard]] std::string append(const JournalEntry& entry) const;
+    // for the user alone. Or the problem, worded for the user.
+    [[nodiscard]] Result<Done> append(const JournalEntry& entry) const;
     // The board's entries, oldest first. A line that is no valid entry (the
     // last one, torn when the program was killed, among them) is skipped; a
     // journal not written yet has none.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The session's links and listeners, and the command set: queries, actions
+// The session's links and clients, and the command set: queries, actions
 // and the poll. Discovery is in controller_session_discovery.cpp.
 #include "controller_session.h"
 
@@ -50,16 +50,16 @@ const ControllerLink& ControllerSession::linkFor(ChipType chip) const
     return chip == eCT_RX ? m_rxLink : m_txLink;
 }
 
-BoardListener& ControllerSession::listenerFor(ChipType chip) const
+CPelmoraClient& ControllerSession::clientFor(ChipType chip) const
 {
-    static BoardListener nobody;
-    BoardListener* listener = chip == eCT_RX ? m_rxListener : m_txListener;
-    return listener ? *listener : nobody;
+    static CPelmoraClient nobody;
+    CPelmoraClient* client = chip == eCT_RX ? m_rxClient : m_txClient;
+    return client ? *client : nobody;
 }
 
-void ControllerSession::setListener(ChipType chip, BoardListener* listener)
+void ControllerSession::setClient(ChipType chip, CPelmoraClient* client)
 {
-    (chip == eCT_RX ? m_rxListener : m_txListener) = listener;
+    (chip == eCT_RX ? m_rxClient : m_txClient) = client;
 }
 
 const std::string& ControllerSession::serialText(ChipType chip) const
@@ -71,6 +71,7 @@ bool ControllerSession::knownChip(ChipType chip, const char* command)
 {
     if (chip == eCT_RX || chip == eCT_TX)
         return true;
+    // Kept text (docs/architecture.md, "Kept names").
     m_ctx.messages.show(strprintf("%s: Unknown Chip Type", command));
     return false;
 }
@@ -101,6 +102,7 @@ bool ControllerSession::runQuery(ChipType chip, const Query& query, Report& repl
     if (query.code == kCmdRows) {
         // The receiver traces every read, the transmitter only a completed one.
         if (chip == eCT_RX || status == kReadOk)
+            // Kept text (docs/architecture.md, "Kept names").
             traceIfListening(m_ctx.traces, [&] {
                 return std::string(chip == eCT_RX ? "CPelmoraDlg::ReadRows eCT_RX "
                                                   : "CPelmoraDlg::ReadRows eCT_TX ") +
@@ -111,6 +113,7 @@ bool ControllerSession::runQuery(ChipType chip, const Query& query, Report& repl
     if (status != kReadOk)
         m_ctx.messages.show(query.readFailed);
     else if (!isValidReply(reply, numRead, query.code))
+        // Kept text (docs/architecture.md, "Kept names").
         m_ctx.messages.show(strprintf("%s: numRead: %ld inputReport[0]: %d", query.name,
                                       static_cast<long>(numRead), reply[kReplyCode]));
     else
@@ -119,27 +122,29 @@ bool ControllerSession::runQuery(ChipType chip, const Query& query, Report& repl
     return valid;
 }
 
-bool ControllerSession::ReadRows(ChipType chip)
+std::optional<RowImage> ControllerSession::ReadRows(ChipType chip)
 {
     if (!knownChip(chip, "ReadRows") || refuseWhenBusy(chip, "ReadRows"))
-        return false;
+        return std::nullopt;
     Report reply{};
+    // Kept text (docs/architecture.md, "Kept names").
     if (!runQuery(chip, {"ReadRows", kCmdRows, "ReadReport returned with error"}, reply))
-        return false;
+        return std::nullopt;
     RowImage rows{};
     std::copy_n(reply.begin() + kReplyData, rows.size(), rows.begin());
-    listenerFor(chip).ChipRowsRcvd(rows);
-    return true;
+    clientFor(chip).ChipRowsRcvd(rows);
+    return rows;
 }
 
-// The listener hears the flag in every case, false after any failure.
-bool ControllerSession::ReadDirty(ChipType chip)
+std::optional<bool> ControllerSession::ReadDirty(ChipType chip)
 {
     Report reply{};
+    // Kept text (docs/architecture.md, "Kept names").
     const bool valid = !refuseWhenBusy(chip, "ReadDirty") &&
                        runQuery(chip, {"ReadDirty", kCmdDirty, "ReadDirty returned with error"}, reply);
-    listenerFor(chip).DirtyRcvd(valid && reply[kReplyData] != 0);
-    return valid;
+    const bool dirty = valid && reply[kReplyData] != 0;
+    clientFor(chip).DirtyRcvd(dirty);
+    return valid ? std::optional(dirty) : std::nullopt;
 }
 
 std::optional<std::uint16_t> ControllerSession::byteQuery(ChipType chip, const Query& query)
@@ -159,46 +164,52 @@ std::uint16_t ControllerSession::getAutoSynthBand(ChipType chip)
 
 std::optional<std::uint16_t> ControllerSession::readAutoSynthBand(ChipType chip)
 {
+    // Kept text (docs/architecture.md, "Kept names").
     return byteQuery(chip, {"getAutoSynthBand", kCmdAutoSynthBand, "getAutoSynthBand returned with error"});
 }
 
 std::uint16_t ControllerSession::getResetCount(ChipType chip)
 {
+    // Kept text (docs/architecture.md, "Kept names").
     return byteQuery(chip, {"getResetCount", kCmdResetCount, "getResetCount returned with error"})
         .value_or(0);
 }
 
-void ControllerSession::ReadSerialNumber(ChipType chip)
+std::optional<SerialNumberRecord> ControllerSession::ReadSerialNumber(ChipType chip)
 {
     if (!knownChip(chip, "ReadRows") || refuseWhenBusy(chip, "ReadSerialNumber"))
-        return;
+        return std::nullopt;
     Report reply{};
+    // Kept text (docs/architecture.md, "Kept names").
     if (!runQuery(chip, {"ReadSerialNumber", kCmdSerialNumber, "ReadReport returned with error"}, reply))
-        return;
+        return std::nullopt;
     SerialNumberRecord record{};
     std::copy_n(reply.begin() + kReplyData, record.size(), record.begin());
     std::string text = serialTextOf(record);
     if (chip == eCT_RX) {
-        listenerFor(chip).SerialNumberRcvd(record);
+        clientFor(chip).SerialNumberRcvd(record);
         m_strRxSerial = std::move(text);
     } else {
         m_strTxSerial = std::move(text);
-        listenerFor(chip).SerialNumberRcvd(record);
+        clientFor(chip).SerialNumberRcvd(record);
     }
+    return record;
 }
 
-void ControllerSession::ReadFirmwareVersion(ChipType chip)
+std::optional<FirmwareVersionRecord> ControllerSession::ReadFirmwareVersion(ChipType chip)
 {
     if (refuseWhenBusy(chip, "ReadFirmwareVersion"))
-        return;
+        return std::nullopt;
     Report reply{};
+    // Kept text (docs/architecture.md, "Kept names").
     if (!runQuery(chip,
                   {"ReadFirmwareVersion", kCmdFirmwareVersion, "ReadFirmwareVersion returned with error"},
                   reply))
-        return;
+        return std::nullopt;
     FirmwareVersionRecord record{};
     std::copy_n(reply.begin() + kReplyData, record.size(), record.begin());
-    listenerFor(chip).FirmwareVersionRcvd(record);
+    clientFor(chip).FirmwareVersionRcvd(record);
+    return record;
 }
 
 // ---- actions ---------------------------------------------------------------
@@ -223,6 +234,7 @@ bool ControllerSession::runAction(ChipType chip, const char* command, std::uint8
     if (argument)
         link.request[kRequestArgs] = *argument;
     if (code == kCmdSaveToNvram)
+        // Kept text (docs/architecture.md, "Kept names").
         traceIfListening(m_ctx.traces, [&] { return requestTrace("CPelmoraDlg::SaveToNVRAM ", link); });
     link.busy = true;
     const bool written = WriteReport(m_ctx, link.writeHandle, wireName(link), link.request, link.caps);
@@ -244,6 +256,7 @@ bool ControllerSession::SendRows(ChipType chip, const SendImage& rows)
     link.request[kRequestCode] = kCmdRows;
     std::copy(rows.begin(), rows.end(), link.request.begin() + kRequestArgs);
     link.busy = true;
+    // Kept text (docs/architecture.md, "Kept names").
     traceIfListening(m_ctx.traces, [&] {
         return requestTrace(chip == eCT_RX ? "CPelmoraDlg::SendRowsRX " : "CPelmoraDlg::SendRowsTX ", link);
     });
@@ -254,15 +267,17 @@ bool ControllerSession::SendRows(ChipType chip, const SendImage& rows)
     return written;
 }
 
-void ControllerSession::SaveToNVRAM(ChipType chip)
+bool ControllerSession::SaveToNVRAM(ChipType chip)
 {
-    if (runAction(chip, "SaveToNVRAM", kCmdSaveToNvram) && m_ctx.changes)
+    const bool written = runAction(chip, "SaveToNVRAM", kCmdSaveToNvram);
+    if (written && m_ctx.changes)
         m_ctx.changes->savedToNvram(chip);
+    return written;
 }
 
-void ControllerSession::ReloadRows(ChipType chip)
+bool ControllerSession::ReloadRows(ChipType chip)
 {
-    (void)runAction(chip, "ReloadRows", kCmdReloadRows);
+    return runAction(chip, "ReloadRows", kCmdReloadRows);
 }
 
 bool ControllerSession::setAutoSynthBand(ChipType chip, std::uint8_t value)
@@ -283,11 +298,11 @@ void ControllerSession::onTimer()
     PollController(eCT_TX);
 }
 
-void ControllerSession::PollController(ChipType chip)
+std::optional<ADRecord> ControllerSession::PollController(ChipType chip)
 {
     ControllerLink& link = linkFor(chip);
     if (!link.present || link.busy)
-        return;
+        return std::nullopt;
     link.busy = true;
     link.request[kReportId] = 0;
     link.request[kRequestKind] = kKindQuery;
@@ -295,8 +310,9 @@ void ControllerSession::PollController(ChipType chip)
     if (!WriteReport(m_ctx, link.writeHandle, wireName(link), link.request, link.caps)) {
         ConnectionLost(chip);
         link.busy = false;
-        return;
+        return std::nullopt;
     }
+    std::optional<ADRecord> record;
     Report reply{};
     std::size_t numRead = 0;
     if (ReadReport(m_ctx, link.readHandle.get(), wireName(link), link.caps, reply, numRead) == kReadOk) {
@@ -309,15 +325,13 @@ void ControllerSession::PollController(ChipType chip)
             }
         } else if (reply[kReplyCode] == kCmdReadAD) {
             link.readAdFailureShown = false;
-            ADRecord record{};
-            for (std::size_t i = 0; i < record.size(); ++i)
-                record[i] = static_cast<std::uint16_t>(reply[kReplyData + 2 * i] << 8 |
-                                                       reply[kReplyData + 2 * i + 1]);
-            listenerFor(chip).ADValuesRcvd(record);
+            record = decodeADRecord(reply);
+            clientFor(chip).ADValuesRcvd(*record);
         }
         // A full reply to another request is a late answer: dropped quietly.
     }
     link.busy = false;
+    return record;
 }
 
 void ControllerSession::ConnectionLost(ChipType chip)
@@ -328,7 +342,7 @@ void ControllerSession::ConnectionLost(ChipType chip)
     m_examinedPaths.erase(link.path);
     m_ctx.messages.show(chip == eCT_RX ? "Connection to Rx Controller Lost"
                                        : "Connection to Tx Controller Lost");
-    listenerFor(chip).ConnectionLost();
+    clientFor(chip).ConnectionLost();
 }
 
 } // namespace pelmora

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "base/protocol.h"
-#include "board_listener.h"
 #include "controller_link.h"
 #include "discovery_report.h"
 #include "link_context.h"
+#include "pelmora_client.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,7 +19,7 @@ class HidBackend;
 
 // The device session: the two controller links and the controller command
 // set. One owner (the main window, or the command-line tool) drives it on
-// one thread; results go to the board's listener, failures to the message
+// one thread; results go to the board's client, failures to the message
 // sink. No command ever waits for a busy link: a link can only be busy here
 // when a command comes from inside a message box of another command, so such
 // a command is refused at once and sends nothing.
@@ -43,46 +43,49 @@ public:
     [[nodiscard]] const ControllerChoice& choice() const { return m_choice; }
     [[nodiscard]] const DiscoveryReport& discoveryReport() const { return m_report; }
 
-    void setListener(ChipType chip, BoardListener* listener);
+    void setClient(ChipType chip, CPelmoraClient* client);
     // Null when none is set.
-    [[nodiscard]] BoardListener* listener(ChipType chip) const
+    [[nodiscard]] CPelmoraClient* client(ChipType chip) const
     {
-        return chip == eCT_RX ? m_rxListener : m_txListener;
+        return chip == eCT_RX ? m_rxClient : m_txClient;
     }
     [[nodiscard]] bool present(ChipType chip) const { return linkFor(chip).present; }
     [[nodiscard]] bool busy(ChipType chip) const { return linkFor(chip).busy; }
     [[nodiscard]] const ControllerLink& link(ChipType chip) const { return linkFor(chip); }
     [[nodiscard]] const std::string& serialText(ChipType chip) const;
 
-    // Queries. Each reports its own failures; the results say whether a
-    // valid reply came, for callers that must not act on a failed read.
-    bool ReadRows(ChipType chip);
-    bool ReadDirty(ChipType chip);
+    // Queries. Each reports its own failures and returns what it read,
+    // nothing after a failure; the board's client hears it as well.
+    std::optional<RowImage> ReadRows(ChipType chip);
+    // The client hears the flag in every case, false after a failure.
+    std::optional<bool> ReadDirty(ChipType chip);
     // 0 after a failure, as the command set states it.
     [[nodiscard]] std::uint16_t getAutoSynthBand(ChipType chip);
     // The same query; nothing after a failure.
     [[nodiscard]] std::optional<std::uint16_t> readAutoSynthBand(ChipType chip);
     [[nodiscard]] std::uint16_t getResetCount(ChipType chip);
-    void ReadSerialNumber(ChipType chip);
-    void ReadFirmwareVersion(ChipType chip);
+    std::optional<SerialNumberRecord> ReadSerialNumber(ChipType chip);
+    std::optional<FirmwareVersionRecord> ReadFirmwareVersion(ChipType chip);
 
     // Actions: one write, then the controller is given 100 ms to act.
     // Actions say whether their report was written; a failure has been shown.
     bool SendRows(ChipType chip, const SendImage& rows);
-    void SaveToNVRAM(ChipType chip);
-    void ReloadRows(ChipType chip);
+    bool SaveToNVRAM(ChipType chip);
+    bool ReloadRows(ChipType chip);
     bool setAutoSynthBand(ChipType chip, std::uint8_t value);
 
     // The 200 ms tick: reads each present board's analog record.
     void onTimer();
-    void PollController(ChipType chip);
+    // The board's record goes to its client, and is returned; nothing when
+    // the board is absent or busy, or no valid record came.
+    std::optional<ADRecord> PollController(ChipType chip);
 
 private:
     struct Query;
 
     [[nodiscard]] ControllerLink& linkFor(ChipType chip);
     [[nodiscard]] const ControllerLink& linkFor(ChipType chip) const;
-    [[nodiscard]] BoardListener& listenerFor(ChipType chip) const;
+    [[nodiscard]] CPelmoraClient& clientFor(ChipType chip) const;
     [[nodiscard]] bool knownChip(ChipType chip, const char* command);
     [[nodiscard]] bool refuseWhenBusy(ChipType chip, const char* command);
 
@@ -124,8 +127,8 @@ private:
     std::set<std::string> m_examinedPaths;
     std::string m_strRxSerial;
     std::string m_strTxSerial;
-    BoardListener* m_rxListener = nullptr;
-    BoardListener* m_txListener = nullptr;
+    CPelmoraClient* m_rxClient = nullptr;
+    CPelmoraClient* m_txClient = nullptr;
     ControllerChoice m_choice;
     DiscoveryReport m_report;
 };

@@ -157,6 +157,7 @@ void ControllerSession::examine(DiscoveredInterface& found, std::unique_ptr<HidD
     const std::string device = wireDeviceName(found.device);
     const HidCapabilities caps = found.caps;
     if (!supportedReportLengths(caps)) {
+        // Kept text (docs/architecture.md, "Kept names").
         traceIfListening(m_ctx.traces, [&] {
             return strprintf("CPelmoraDlg::DetectControllers %s %s refused: reports of %u bytes in and "
                              "%u out (0: unknown); the controllers use %zu each way\n\n",

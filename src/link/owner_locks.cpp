@@ -87,16 +87,16 @@ private:
     int m_fd;
 };
 
-OwnerLocks::Opened OwnerLocks::open(std::string program)
+Result<std::unique_ptr<OwnerLocks>> OwnerLocks::open(std::string program)
 {
     return open(lockDirectoryPath(std::getenv("XDG_RUNTIME_DIR"), ::geteuid()), std::move(program));
 }
 
-OwnerLocks::Opened OwnerLocks::open(const std::filesystem::path& dir, std::string program)
+Result<std::unique_ptr<OwnerLocks>> OwnerLocks::open(const std::filesystem::path& dir, std::string program)
 {
     const OpenedLockDirectory opened = openLockDirectory(dir);
     if (opened.fd < 0)
-        return {nullptr, opened.error};
+        return {std::nullopt, opened.error};
     return {std::unique_ptr<OwnerLocks>(new OwnerLocks(dir, opened.fd, std::move(program))), {}};
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/result.h"
+
 #include "hid/owner_line.h"
 
 #include <filesystem>
@@ -34,14 +36,12 @@ struct LockAttempt {
 // would. Its functions may be called from any thread.
 class OwnerLocks {
 public:
-    struct Opened {
-        std::unique_ptr<OwnerLocks> locks;
-        std::string error; // why there are none, worded for the user
-    };
-    // Locks in the per-user lock directory (see lockDirectoryPath), naming program.
-    [[nodiscard]] static Opened open(std::string program);
+    // Locks in the per-user lock directory (see lockDirectoryPath), naming
+    // program; or why there are none, worded for the user.
+    [[nodiscard]] static Result<std::unique_ptr<OwnerLocks>> open(std::string program);
     // Locks in dir (see openLockDirectory).
-    [[nodiscard]] static Opened open(const std::filesystem::path& dir, std::string program);
+    [[nodiscard]] static Result<std::unique_ptr<OwnerLocks>> open(const std::filesystem::path& dir,
+                                                                  std::string program);
 
     OwnerLocks(const OwnerLocks&) = delete;
     OwnerLocks& operator=(const OwnerLocks&) = delete;

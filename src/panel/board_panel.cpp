@@ -4,6 +4,7 @@
 #include "base/sinks.h"
 #include "base/text_format.h"
 #include "chip/board_channel.h"
+#include "link/controller_session.h"
 #include "link/discovery_report.h"
 #include "link/records.h"
 #include "regedit/register_editor.h"
@@ -53,15 +54,19 @@ void BoardPanel::startUp(std::vector<PanelSetting> settings, SynthFields synth)
 
 void BoardPanel::ChipRowsRcvd(const RowImage& rows)
 {
+    // Kept text (docs/architecture.md, "Kept names").
     traceIfListening(m_traces, [&] { return "CPelmoraDlg::ChipRowsRcvd " + traceBytes(rows) + "\n\n"; });
     m_receivedImage = rows;
     chipHolds(rows);
     if (m_pRegEditor) {
         m_pRegEditor->ShowReadout(m_receivedImage);
         m_pMainDlg->channelShown(m_chip);
-        return;
     }
-    if (m_readingBack)
+}
+
+void BoardPanel::showRowsRead()
+{
+    if (m_pRegEditor)
         return;
     MapRowsToRegs(m_receivedImage);
     ShowFields();
@@ -121,14 +126,15 @@ void BoardPanel::DirtyRcvd(bool dirty)
 
 void BoardPanel::SendChipRows(const SendImage& rows)
 {
-    m_pMainDlg->SendRows(m_chip, rows);
+    m_pMainDlg->session().SendRows(m_chip, rows);
     chipHolds(rows);
     m_pMainDlg->channelShown(m_chip);
 }
 
 void BoardPanel::ReadChipRows()
 {
-    m_pMainDlg->ReadRows(m_chip);
+    if (m_pMainDlg->session().ReadRows(m_chip))
+        showRowsRead();
     control<QPushButton>(panel_id::kSave)->setEnabled(false);
 }
 
@@ -144,8 +150,9 @@ void BoardPanel::CommitFields()
     emit profileChanged();
     if (m_bUpdating)
         return;
-    m_pMainDlg->SendRows(m_chip, m_sendImage);
-    m_pMainDlg->setAutoSynthBand(m_chip, *m_synth.autoBand);
+    ControllerSession& session = m_pMainDlg->session();
+    session.SendRows(m_chip, m_sendImage);
+    session.setAutoSynthBand(m_chip, *m_synth.autoBand);
     setSaveReloadEnabled(true);
     chipHolds(m_sendImage);
     m_pMainDlg->channelShown(m_chip);
@@ -166,16 +173,15 @@ void BoardPanel::readBack()
 {
     if (m_boardLost)
         return;
-    m_readingBack = true;
-    const bool rowsRead = m_pMainDlg->ReadRows(m_chip);
-    const bool dirtyRead = m_pMainDlg->ReadDirty(m_chip);
-    const std::optional<std::uint16_t> autoBand = m_pMainDlg->getAutoSynthBand(m_chip);
-    m_readingBack = false;
-    if (!rowsRead || !dirtyRead || !autoBand) {
+    ControllerSession& session = m_pMainDlg->session();
+    const std::optional<RowImage> rows = session.ReadRows(m_chip);
+    const std::optional<bool> dirty = session.ReadDirty(m_chip);
+    const std::optional<std::uint16_t> autoBand = session.readAutoSynthBand(m_chip);
+    if (!rows || !dirty || !autoBand) {
         m_pMainDlg->channelShown(m_chip); // the rows, if they came, are what the chip holds
         return;
     }
-    MapRowsToRegs(m_receivedImage);
+    MapRowsToRegs(*rows);
     ShowFields();
     setRadioChecked(panel_id::kOverride, *autoBand == 0);
     onOverride();
@@ -232,12 +238,12 @@ void BoardPanel::onCommand(int id)
         readBack();
         return;
     case panel_id::kReload:
-        m_pMainDlg->ReloadRows(m_chip);
+        m_pMainDlg->session().ReloadRows(m_chip);
         readBack();
         return;
     case panel_id::kSave:
     case panel_id::kSaveCommand:
-        m_pMainDlg->SaveToNVRAM(m_chip);
+        m_pMainDlg->session().SaveToNVRAM(m_chip);
         setSaveReloadEnabled(false);
         return;
     case panel_id::kReadChipRowsCommand:
@@ -263,7 +269,7 @@ void BoardPanel::onCommand(int id)
     } else if (id == m_traits.ids.normalRadio) {
         onNormal();
     } else if (id == m_traits.ids.statistics) {
-        (void)m_pMainDlg->getResetCount(m_chip); // the count is not shown
+        (void)m_pMainDlg->session().getResetCount(m_chip); // the count is not shown
     } else if (const RadioPair* pair = radiosWith(id)) {
         auto* clicked = control<QRadioButton>(id);
         setRadioChecked(id == pair->on ? pair->off : pair->on, !clicked->isChecked());

@@ -3,10 +3,10 @@
 
 #include "base/protocol.h"
 #include "chip/board_profile.h"
+#include "link/pelmora_client.h"
 #include "panel/panel_host.h"
 #include "panel/panel_ids.h"
 #include "panel/panel_settings.h"
-#include "panel/pelmora_client.h"
 #include "panel/status_display.h"
 #include "regedit/register_editor_owner.h"
 #include "ui/template_dialog.h"
@@ -52,10 +52,12 @@ public:
     // The field block's normal-operation values; neither packs nor sends.
     virtual void SetNormalOpConstants() = 0;
 
-    // Rows read during a read-back wait for its end; others are shown at once
-    // (or go to the open register editor).
-    void ChipRowsRcvd(const RowImage& rows);
-    void FirmwareVersionRcvd(const FirmwareVersionRecord& record);
+    // Rows read from the chip, whoever asked: kept as what the chip holds and
+    // handed to the open register editor. Whoever asked shows them.
+    void ChipRowsRcvd(const RowImage& rows) override;
+    // The rows last received in the controls, unless the register editor has them.
+    void showRowsRead();
+    void FirmwareVersionRcvd(const FirmwareVersionRecord& record) override;
     void SetSoftwareVersion(const QString& version);
 
     void ADValuesRcvd(const ADRecord& record) override;
@@ -177,7 +179,6 @@ private:
     TraceSink& m_traces;
     RowImage m_receivedImage{};
     std::optional<SendImage> m_chipRows;
-    bool m_readingBack = false;
     bool m_boardLost = false;
     std::string m_serial;
     std::vector<PanelSetting> m_settings;

@@ -2,6 +2,8 @@
 // Profiles: the panel's settings out to a file and back.
 #include "board_panel.h"
 
+#include "link/controller_session.h"
+
 namespace pelmora {
 
 BoardProfile BoardPanel::profile() const
@@ -13,8 +15,9 @@ BoardProfile BoardPanel::profile() const
 // then show them as a read-back would.
 bool BoardPanel::loadProfile(const BoardProfile& profile)
 {
-    const bool rowsSent = m_pMainDlg->SendRows(m_chip, profile.rows);
-    const bool flagSent = m_pMainDlg->setAutoSynthBand(m_chip, profile.autoBand);
+    ControllerSession& session = m_pMainDlg->session();
+    const bool rowsSent = session.SendRows(m_chip, profile.rows);
+    const bool flagSent = session.setAutoSynthBand(m_chip, profile.autoBand);
     showCommitted(profile.rows, profile.autoBand);
     return rowsSent && flagSent;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "panel/pelmora_client.h"
+#include "link/pelmora_client.h"
 #include "ui/template_dialog.h"
 
 namespace pelmora {

@@ -4,30 +4,19 @@
 #include "base/protocol.h"
 #include "chip/channel_plans.h"
 
-#include <cstdint>
-#include <optional>
-
 namespace pelmora {
 
 class BoardPanel;
+class ControllerSession;
 class PanelSync;
 
-// The main window's controller commands as the panels see them. Panels never
-// touch a controller themselves.
+// What the panels need of the main window. Panels never open a controller:
+// they run the command set on the main window's device session.
 class PanelHost {
 public:
     virtual ~PanelHost() = default;
-    // The reads say whether a valid reply came, the writes whether their
-    // report went out; each reports its own failure.
-    virtual bool ReadRows(ChipType chip) = 0;
-    virtual bool SendRows(ChipType chip, const SendImage& rows) = 0;
-    virtual void SaveToNVRAM(ChipType chip) = 0;
-    virtual void ReloadRows(ChipType chip) = 0;
-    virtual bool ReadDirty(ChipType chip) = 0;
-    // Nothing after a failed read.
-    virtual std::optional<std::uint16_t> getAutoSynthBand(ChipType chip) = 0;
-    virtual bool setAutoSynthBand(ChipType chip, std::uint8_t value) = 0;
-    virtual std::uint16_t getResetCount(ChipType chip) = 0;
+    // The controller commands; each reports its own failures.
+    virtual ControllerSession& session() = 0;
     // A board's panel; null before the panels are made.
     virtual BoardPanel* panel(ChipType chip) = 0;
     // What keeps the two panels on one channel; the host owns it.

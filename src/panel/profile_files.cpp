@@ -53,11 +53,11 @@ void ProfileFiles::loadKit(BoardPanel& rx, BoardPanel& tx, QWidget* parent)
     const std::optional<ChosenText> chosen = chooseAndRead(parent, QStringLiteral("Load Kit Profile"));
     if (!chosen)
         return;
-    const ProfileOutcome<KitProfile> kit = parseKitProfile(chosen->text);
-    if (!kit.profile)
-        return refuse(kit.problem);
-    const bool rxTook = rx.loadProfile(kit.profile->rx);
-    const bool txTook = tx.loadProfile(kit.profile->tx);
+    const Result<KitProfile> kit = parseKitProfile(chosen->text);
+    if (!kit.value)
+        return refuse(kit.error);
+    const bool rxTook = rx.loadProfile(kit.value->rx);
+    const bool txTook = tx.loadProfile(kit.value->tx);
     tell(rxTook && txTook, !rxTook && !txTook ? "either board" : rxTook ? "Tx" : "Rx", "Kit", chosen->file);
 }
 
@@ -78,12 +78,12 @@ std::optional<ProfileFiles::Chosen> ProfileFiles::chooseBoardProfile(QWidget* pa
     const std::optional<ChosenText> chosen = chooseAndRead(parent, caption);
     if (!chosen)
         return std::nullopt;
-    const ProfileOutcome<BoardProfile> profile = parseBoardProfile(chosen->text, chip);
-    if (!profile.profile) {
-        refuse(profile.problem);
+    const Result<BoardProfile> profile = parseBoardProfile(chosen->text, chip);
+    if (!profile.value) {
+        refuse(profile.error);
         return std::nullopt;
     }
-    return Chosen{chosen->file, *profile.profile};
+    return Chosen{chosen->file, *profile.value};
 }
 
 std::optional<ProfileFiles::ChosenText> ProfileFiles::chooseAndRead(QWidget* parent, const QString& caption)
@@ -92,12 +92,12 @@ std::optional<ProfileFiles::ChosenText> ProfileFiles::chooseAndRead(QWidget* par
         chooseFileInLastFolder(m_chooser, parent, FileAction::Open, caption, kFilter, kFolderKey);
     if (file.isEmpty())
         return std::nullopt;
-    const ProfileOutcome<std::string> text = readProfileFile(pathOf(file));
-    if (!text.profile) {
-        refuse(text.problem);
+    const Result<std::string> text = readProfileFile(pathOf(file));
+    if (!text.value) {
+        refuse(text.error);
         return std::nullopt;
     }
-    return ChosenText{file, *text.profile};
+    return ChosenText{file, *text.value};
 }
 
 void ProfileFiles::save(QWidget* parent, const QString& caption, const std::string& text)
@@ -106,9 +106,8 @@ void ProfileFiles::save(QWidget* parent, const QString& caption, const std::stri
         chooseFileInLastFolder(m_chooser, parent, FileAction::Save, caption, kFilter, kFolderKey);
     if (file.isEmpty())
         return;
-    const std::string problem = writeProfileFile(pathOf(file), text);
-    if (!problem.empty())
-        m_messages.show("The profile was not saved: " + problem);
+    if (const Result<Done> written = writeProfileFile(pathOf(file), text); !written.value)
+        m_messages.show("The profile was not saved: " + written.error);
 }
 
 void ProfileFiles::refuse(const std::string& problem)

@@ -49,11 +49,11 @@ public:
     [[nodiscard]] virtual Result<RowImage> readRows(ChipType chip) = 0;
     [[nodiscard]] virtual Result<std::uint8_t> readAutoBand(ChipType chip) = 0;
     // A panel's commit: rows, then the flag. The board's panel shows them.
-    [[nodiscard]] virtual std::string commit(ChipType chip, const ChipSettings& settings) = 0;
+    [[nodiscard]] virtual Result<Done> commit(ChipType chip, const ChipSettings& settings) = 0;
     // Only the rows, as the register editor sends them; the flag is left alone.
-    [[nodiscard]] virtual std::string writeRows(ChipType chip, const SendImage& rows) = 0;
-    [[nodiscard]] virtual std::string save(ChipType chip) = 0;
-    [[nodiscard]] virtual std::string reload(ChipType chip) = 0;
+    [[nodiscard]] virtual Result<Done> writeRows(ChipType chip, const SendImage& rows) = 0;
+    [[nodiscard]] virtual Result<Done> save(ChipType chip) = 0;
+    [[nodiscard]] virtual Result<Done> reload(ChipType chip) = 0;
     [[nodiscard]] virtual Result<bool> dirty(ChipType chip) = 0;
     // One analog record, read now.
     [[nodiscard]] virtual Result<ADRecord> analog(ChipType chip) = 0;

@@ -42,8 +42,8 @@ template <class Change> void changeSettings(Call& call, Change change)
             return call.finish(linkFailure(settings.error));
         if (std::optional<Outcome> refused = change(*settings.value))
             return call.finish(std::move(*refused));
-        if (std::string error = call.kit.commit(call.chip, *settings.value); !error.empty())
-            return call.finish(linkFailure(std::move(error)));
+        if (Result<Done> sent = call.kit.commit(call.chip, *settings.value); !sent.value)
+            return call.finish(linkFailure(std::move(sent.error)));
         call.finish(Outcome::done());
     });
 }
@@ -167,8 +167,8 @@ void writeRows(Call& call)
         rows[i] = static_cast<std::uint8_t>(*value);
     }
     withBoard(call, [&] {
-        if (std::string error = call.kit.writeRows(call.chip, rows); !error.empty())
-            return call.finish(linkFailure(std::move(error)));
+        if (Result<Done> sent = call.kit.writeRows(call.chip, rows); !sent.value)
+            return call.finish(linkFailure(std::move(sent.error)));
         call.finish(Outcome::done());
     });
 }
@@ -231,11 +231,11 @@ void setAutoBand(Call& call)
     });
 }
 
-template <std::string (RemoteKit::*Action)(ChipType)> void boardAction(Call& call)
+template <Result<Done> (RemoteKit::*Action)(ChipType)> void boardAction(Call& call)
 {
     withBoard(call, [&] {
-        if (std::string error = (call.kit.*Action)(call.chip); !error.empty())
-            return call.finish(linkFailure(std::move(error)));
+        if (Result<Done> sent = (call.kit.*Action)(call.chip); !sent.value)
+            return call.finish(linkFailure(std::move(sent.error)));
         call.finish(Outcome::done());
     });
 }

@@ -109,8 +109,8 @@ void reset(Call& call)
     for (const ChipType chip : {eCT_RX, eCT_TX}) {
         if (!call.kit.present(chip))
             continue;
-        if (std::string error = call.kit.commit(chip, {normalOpRows(chip), 1}); !error.empty())
-            return call.finish(Outcome::fail(ScpiError::Hardware, std::move(error)));
+        if (Result<Done> sent = call.kit.commit(chip, {normalOpRows(chip), 1}); !sent.value)
+            return call.finish(Outcome::fail(ScpiError::Hardware, std::move(sent.error)));
     }
     call.finish(Outcome::done());
 }

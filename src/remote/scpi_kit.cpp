@@ -30,9 +30,9 @@ void putOnChannel(Call& call, const Channel& channel)
         const Result<ChipSettings> settings = readSettings(call.kit, chip);
         if (!settings.value)
             return call.finish(Outcome::fail(ScpiError::Hardware, settings.error));
-        if (std::string error = call.kit.commit(chip, withChannel(chip, *settings.value, channel));
-            !error.empty())
-            return call.finish(Outcome::fail(ScpiError::Hardware, std::move(error)));
+        if (Result<Done> sent = call.kit.commit(chip, withChannel(chip, *settings.value, channel));
+            !sent.value)
+            return call.finish(Outcome::fail(ScpiError::Hardware, std::move(sent.error)));
     }
     call.finish(Outcome::done());
 }

@@ -2,7 +2,6 @@
 #include "session_kit.h"
 
 #include "base/sinks.h"
-#include "link/board_listener.h"
 #include "link/code_page.h"
 #include "link/controller_session.h"
 #include "link/discovery_report.h"
@@ -13,67 +12,6 @@
 namespace pelmora::remote {
 
 namespace {
-
-// Keeps what a command hands on, and hands it on to the board's own
-// listener too, so a panel shows what a remote read found.
-class TeeListener final : public BoardListener {
-public:
-    TeeListener(ControllerSession& session, ChipType chip)
-        : m_session(session), m_chip(chip), m_next(session.listener(chip))
-    {
-        m_session.setListener(chip, this);
-    }
-    ~TeeListener() override { m_session.setListener(m_chip, m_next); }
-    TeeListener(const TeeListener&) = delete;
-    TeeListener& operator=(const TeeListener&) = delete;
-
-    void ChipRowsRcvd(const RowImage& image) override
-    {
-        rows = image;
-        if (m_next)
-            m_next->ChipRowsRcvd(image);
-    }
-    void DirtyRcvd(bool flag) override
-    {
-        dirty = flag;
-        if (m_next)
-            m_next->DirtyRcvd(flag);
-    }
-    void SerialNumberRcvd(const SerialNumberRecord& record) override
-    {
-        serial = record;
-        if (m_next)
-            m_next->SerialNumberRcvd(record);
-    }
-    void FirmwareVersionRcvd(const FirmwareVersionRecord& record) override
-    {
-        firmware = record;
-        if (m_next)
-            m_next->FirmwareVersionRcvd(record);
-    }
-    void ADValuesRcvd(const ADRecord& record) override
-    {
-        analog = record;
-        if (m_next)
-            m_next->ADValuesRcvd(record);
-    }
-    void ConnectionLost() override
-    {
-        if (m_next)
-            m_next->ConnectionLost();
-    }
-
-    std::optional<RowImage> rows;
-    std::optional<bool> dirty;
-    std::optional<SerialNumberRecord> serial;
-    std::optional<FirmwareVersionRecord> firmware;
-    std::optional<ADRecord> analog;
-
-private:
-    ControllerSession& m_session;
-    ChipType m_chip;
-    BoardListener* m_next;
-};
 
 std::string joined(const std::vector<std::string>& messages)
 {
@@ -96,6 +34,15 @@ Result<T> outcome(const std::optional<T>& value, const RoutedMessageSink::Captur
     return {value, {}};
 }
 
+// Done when every report went out; else what the link said.
+Result<Done> done(bool sent, const RoutedMessageSink::Capture& capture)
+{
+    if (sent)
+        return {Done{}, {}};
+    const std::string said = joined(capture.messages());
+    return {std::nullopt, said.empty() ? "the controller did not take the command" : said};
+}
+
 } // namespace
 
 SessionKit::SessionKit(ControllerSession& session, RoutedMessageSink& messages)
@@ -111,22 +58,22 @@ bool SessionKit::present(ChipType chip)
 Result<BoardIdentity> SessionKit::identity(ChipType chip)
 {
     const RoutedMessageSink::Capture capture(m_messages);
-    TeeListener results(m_session, chip);
-    m_session.ReadSerialNumber(chip);
-    m_session.ReadFirmwareVersion(chip);
+    const std::optional<SerialNumberRecord> serial = m_session.ReadSerialNumber(chip);
+    const std::optional<FirmwareVersionRecord> firmware = m_session.ReadFirmwareVersion(chip);
     std::optional<BoardIdentity> identity;
-    if (results.serial && results.firmware)
-        identity = BoardIdentity{codePageToUtf8(m_session.serialText(chip)), hardwareIdText(*results.serial),
-                                 firmwareVersionText(*results.firmware)};
+    if (serial && firmware)
+        identity = BoardIdentity{codePageToUtf8(m_session.serialText(chip)), hardwareIdText(*serial),
+                                 firmwareVersionText(*firmware)};
     return outcome(identity, capture, "no identity came from the controller");
 }
 
 Result<RowImage> SessionKit::readRows(ChipType chip)
 {
     const RoutedMessageSink::Capture capture(m_messages);
-    TeeListener results(m_session, chip);
-    (void)m_session.ReadRows(chip); // the listener and the messages tell
-    return outcome(results.rows, capture, "no rows came from the controller");
+    const std::optional<RowImage> rows = m_session.ReadRows(chip);
+    if (rows)
+        rowsRead(chip);
+    return outcome(rows, capture, "no rows came from the controller");
 }
 
 Result<std::uint8_t> SessionKit::readAutoBand(ChipType chip)
@@ -139,58 +86,53 @@ Result<std::uint8_t> SessionKit::readAutoBand(ChipType chip)
     return outcome(value, capture, "no band flag came from the controller");
 }
 
-std::string SessionKit::commit(ChipType chip, const ChipSettings& settings)
+Result<Done> SessionKit::commit(ChipType chip, const ChipSettings& settings)
 {
     const RoutedMessageSink::Capture capture(m_messages);
-    m_session.SendRows(chip, settings.rows);
-    m_session.setAutoSynthBand(chip, settings.autoBand);
-    if (!capture.messages().empty())
-        return joined(capture.messages());
-    committed(chip, settings.rows, settings.autoBand);
-    return {};
+    const bool rowsSent = m_session.SendRows(chip, settings.rows);
+    const bool flagSent = m_session.setAutoSynthBand(chip, settings.autoBand); // sent after a failure too
+    Result<Done> result = done(rowsSent && flagSent, capture);
+    if (result.value)
+        committed(chip, settings.rows, settings.autoBand);
+    return result;
 }
 
-std::string SessionKit::writeRows(ChipType chip, const SendImage& rows)
+Result<Done> SessionKit::writeRows(ChipType chip, const SendImage& rows)
 {
     const RoutedMessageSink::Capture capture(m_messages);
-    m_session.SendRows(chip, rows);
-    if (!capture.messages().empty())
-        return joined(capture.messages());
-    committed(chip, rows, std::nullopt);
-    return {};
+    Result<Done> result = done(m_session.SendRows(chip, rows), capture);
+    if (result.value)
+        committed(chip, rows, std::nullopt);
+    return result;
 }
 
-std::string SessionKit::save(ChipType chip)
+Result<Done> SessionKit::save(ChipType chip)
 {
     const RoutedMessageSink::Capture capture(m_messages);
-    m_session.SaveToNVRAM(chip);
-    return joined(capture.messages());
+    return done(m_session.SaveToNVRAM(chip), capture);
 }
 
-std::string SessionKit::reload(ChipType chip)
+Result<Done> SessionKit::reload(ChipType chip)
 {
     const RoutedMessageSink::Capture capture(m_messages);
-    m_session.ReloadRows(chip);
-    if (!capture.messages().empty())
-        return joined(capture.messages());
-    reloaded(chip);
-    return {};
+    Result<Done> result = done(m_session.ReloadRows(chip), capture);
+    if (result.value)
+        reloaded(chip);
+    return result;
 }
 
 Result<bool> SessionKit::dirty(ChipType chip)
 {
     const RoutedMessageSink::Capture capture(m_messages);
-    TeeListener results(m_session, chip);
-    (void)m_session.ReadDirty(chip);
-    return outcome(results.dirty, capture, "no dirty flag came from the controller");
+    const std::optional<bool> flag = m_session.ReadDirty(chip);
+    return outcome(flag, capture, "no dirty flag came from the controller");
 }
 
 Result<ADRecord> SessionKit::analog(ChipType chip)
 {
     const RoutedMessageSink::Capture capture(m_messages);
-    TeeListener results(m_session, chip);
-    m_session.PollController(chip);
-    return outcome(results.analog, capture, "no analog record came from the controller");
+    const std::optional<ADRecord> record = m_session.PollController(chip);
+    return outcome(record, capture, "no analog record came from the controller");
 }
 
 } // namespace pelmora::remote

@@ -16,8 +16,8 @@ namespace pelmora::remote {
 
 // The remote commands on a device session: each operation runs the session's
 // commands with their failures captured for the error queue instead of shown
-// to the user, and its results reach the board's listener as well (a panel
-// sees what a remote read read). The host supplies when an operation may
+// to the user; the board's client hears what they read, as it does for any
+// command. The host supplies when an operation may
 // start, the lock check, and what follows a change (a panel shows it).
 class SessionKit : public RemoteKit {
 public:
@@ -28,10 +28,10 @@ public:
     [[nodiscard]] Result<BoardIdentity> identity(ChipType chip) override;
     [[nodiscard]] Result<RowImage> readRows(ChipType chip) override;
     [[nodiscard]] Result<std::uint8_t> readAutoBand(ChipType chip) override;
-    [[nodiscard]] std::string commit(ChipType chip, const ChipSettings& settings) override;
-    [[nodiscard]] std::string writeRows(ChipType chip, const SendImage& rows) override;
-    [[nodiscard]] std::string save(ChipType chip) override;
-    [[nodiscard]] std::string reload(ChipType chip) override;
+    [[nodiscard]] Result<Done> commit(ChipType chip, const ChipSettings& settings) override;
+    [[nodiscard]] Result<Done> writeRows(ChipType chip, const SendImage& rows) override;
+    [[nodiscard]] Result<Done> save(ChipType chip) override;
+    [[nodiscard]] Result<Done> reload(ChipType chip) override;
     [[nodiscard]] Result<bool> dirty(ChipType chip) override;
     [[nodiscard]] Result<ADRecord> analog(ChipType chip) override;
 
@@ -40,6 +40,8 @@ protected:
     // now on the chip (nothing of the flag after writeRows), or a reload.
     virtual void committed(ChipType, const SendImage&, std::optional<std::uint8_t>) {}
     virtual void reloaded(ChipType) {}
+    // Rows were read, and the board's client has them, for the host to show.
+    virtual void rowsRead(ChipType) {}
 
     [[nodiscard]] ControllerSession& session() { return m_session; }
 

@@ -72,29 +72,35 @@ std::vector<std::string> SessionResources::setRemoteAddress(const std::string& a
     return problems;
 }
 
-OpenedSession openSession(const SessionOptions& options, const std::string& program, Clock& clock,
-                          std::ostream& traceOut)
+std::optional<std::string> wrongOptions(const SessionOptions& options)
+{
+    if (auto config = simulationConfig(options); !config.value)
+        return config.error;
+    return std::nullopt;
+}
+
+Result<std::unique_ptr<SessionResources>>
+openSession(const SessionOptions& options, const std::string& program, Clock& clock, std::ostream& traceOut)
 {
     std::unique_ptr<SessionResources> session(new SessionResources(clock, options.vendorId));
-    // Wrong options are told first, whatever else would stop the program.
     auto config = simulationConfig(options);
     if (!config.value)
-        return {nullptr, config.error, true};
-    OwnerLocks::Opened locks = OwnerLocks::open(program);
-    if (!locks.locks)
-        return {nullptr, locks.error, false};
-    session->m_ownerLocks = std::move(locks.locks);
+        return {std::nullopt, config.error};
+    Result<std::unique_ptr<OwnerLocks>> locks = OwnerLocks::open(program);
+    if (!locks.value)
+        return {std::nullopt, locks.error};
+    session->m_ownerLocks = std::move(*locks.value);
     if (options.simulate) {
         // Without a place for the state the boards would silently keep nothing.
         const auto stateDirectory = options.simState ? Result<std::filesystem::path>{options.simState, {}}
                                                      : emu::defaultStateDirectory();
         if (!stateDirectory.value)
-            return {nullptr, stateDirectory.error, false};
+            return {std::nullopt, stateDirectory.error};
         config.value->stateDirectory = stateDirectory.value;
         config.value->owner = session->m_ownerLocks->owner();
         auto created = emu::VirtualBackend::create(*config.value, clock);
         if (!created.value)
-            return {nullptr, created.error, false};
+            return {std::nullopt, created.error};
         session->m_simulation = created.value->get();
         session->m_videoSkews = std::make_unique<VirtualVideoSkews>(*session->m_simulation);
         session->m_backend = std::move(*created.value);
@@ -103,17 +109,17 @@ OpenedSession openSession(const SessionOptions& options, const std::string& prog
     }
 
     if (options.wireLog) {
-        files::OutputFile::Opened file = files::OutputFile::open(*options.wireLog, files::Existing::Replace);
-        if (!file.file)
-            return {nullptr, "cannot write the wire log " + *options.wireLog + ": " + file.problem, false};
-        session->m_wireLog = std::make_unique<WireLog>(std::move(file.file), clock);
+        auto file = files::OutputFile::open(*options.wireLog, files::Existing::Replace);
+        if (!file.value)
+            return {std::nullopt, "cannot write the wire log " + *options.wireLog + ": " + file.error};
+        session->m_wireLog = std::make_unique<WireLog>(std::move(*file.value), clock);
     }
 
     if (options.trace)
         session->m_traces = std::make_unique<StreamTraceSink>(traceOut);
     else
         session->m_traces = std::make_unique<NullTraceSink>();
-    return {std::move(session), {}, false};
+    return {std::move(session), {}};
 }
 
 } // namespace pelmora

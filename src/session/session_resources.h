@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/result.h"
 #include "link/link_context.h"
 #include "session_options.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,8 +25,6 @@ class WireLog;
 namespace emu {
 class VirtualBackend;
 }
-
-struct OpenedSession;
 
 // What one run of a program drives the controllers through: the HID backend
 // (real or virtual), the controller locks that make the program their one
@@ -67,7 +67,8 @@ public:
     [[nodiscard]] std::vector<std::string> setRemoteAddress(const std::string& address);
 
 private:
-    friend OpenedSession openSession(const SessionOptions&, const std::string&, Clock&, std::ostream&);
+    friend Result<std::unique_ptr<SessionResources>> openSession(const SessionOptions&, const std::string&,
+                                                                 Clock&, std::ostream&);
     SessionResources(Clock& clock, std::uint16_t vendorId);
 
     Clock& m_clock;
@@ -80,17 +81,15 @@ private:
     std::unique_ptr<VideoSkewTransport> m_videoSkews;
 };
 
-// The resources, or why they could not be had.
-struct OpenedSession {
-    std::unique_ptr<SessionResources> session;
-    std::string error;
-    bool usageError = false; // the options were wrong, rather than the system refusing
-};
+// What is wrong with the options themselves (a usage error, told before
+// whatever else would stop the program); nothing when they are right.
+[[nodiscard]] std::optional<std::string> wrongOptions(const SessionOptions& options);
 
 // Opens what the options ask for, for the program named (as its locks name
-// it: "pelmora", "pelmora-cli"). Traces go to traceOut with --trace. The
-// clock must outlive the session; tests give a virtual one.
-[[nodiscard]] OpenedSession openSession(const SessionOptions& options, const std::string& program,
-                                        Clock& clock, std::ostream& traceOut);
+// it: "pelmora", "pelmora-cli"), or says why it could not be had. Traces go
+// to traceOut with --trace. The clock must outlive the session; tests give a
+// virtual one.
+[[nodiscard]] Result<std::unique_ptr<SessionResources>>
+openSession(const SessionOptions& options, const std::string& program, Clock& clock, std::ostream& traceOut);
 
 } // namespace pelmora

@@ -20,18 +20,19 @@ std::string reason(const std::string& text)
 
 std::unique_ptr<TelemetryLog> TelemetryLog::openFile(const std::filesystem::path& path, MessageSink& messages)
 {
-    files::OutputFile::Opened opened = files::OutputFile::open(path, files::Existing::Append);
-    if (!opened.file) {
+    Result<std::unique_ptr<files::OutputFile>> opened =
+        files::OutputFile::open(path, files::Existing::Append);
+    if (!opened.value) {
         messages.show("Telemetry log " + path.string() + ": cannot open it for writing" +
-                      reason(opened.problem) + "; not logging");
+                      reason(opened.error) + "; not logging");
         return nullptr;
     }
-    const bool header = !opened.file->hadContent();
+    std::unique_ptr<files::OutputFile> file = std::move(*opened.value);
+    const bool header = !file->hadContent();
     // What a full disk or a stopped machine cut short stays as it is; the log goes on below it.
-    if (opened.file->endsMidLine())
-        *opened.file << '\n';
-    return std::unique_ptr<TelemetryLog>(
-        new TelemetryLog(std::move(opened.file), path.string(), messages, header));
+    if (file->endsMidLine())
+        *file << '\n';
+    return std::unique_ptr<TelemetryLog>(new TelemetryLog(std::move(file), path.string(), messages, header));
 }
 
 TelemetryLog::TelemetryLog(std::ostream& out, std::string name, MessageSink& messages,

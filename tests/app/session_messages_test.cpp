@@ -36,7 +36,7 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
-    OpenedSession open()
+    Result<std::unique_ptr<SessionResources>> open()
     {
         std::filesystem::create_directories(runtime);
         return openSession(options, "pelmora", clock, err);
@@ -66,7 +66,7 @@ TEST_F(SessionMessages, RefusalToStartIsShownInABoxAndOnStderr)
         std::function<void()> arrange;
         std::string message;
     };
-    OpenedSession first;
+    Result<std::unique_ptr<SessionResources>> first;
     const Case cases[] = {
         {"secondProgram", [&] { first = open(); },
          "is in use by pelmora (PID " + std::to_string(::getpid()) +
@@ -88,15 +88,15 @@ TEST_F(SessionMessages, RefusalToStartIsShownInABoxAndOnStderr)
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(dir);
         c.arrange();
-        const OpenedSession refused = open();
-        ASSERT_FALSE(refused.session);
+        const Result<std::unique_ptr<SessionResources>> refused = open();
+        ASSERT_FALSE(refused.value);
 
         EXPECT_EQ(refuseStart(prompter, err, refused.error, 1), 1);
         ASSERT_FALSE(boxes().empty());
         EXPECT_NE(boxes().back().find(c.message), std::string::npos) << boxes().back();
         EXPECT_EQ(prompter.asked().back().buttons, PromptButtons::Ok);
         EXPECT_NE(err.str().find("pelmora: " + refused.error + "\n"), std::string::npos) << err.str();
-        first.session.reset();
+        first.value.reset();
     }
 }
 
@@ -104,11 +104,11 @@ TEST_F(SessionMessages, FileMovedAsideAtStartIsShownInABox)
 {
     std::filesystem::create_directories(dir / "sim");
     std::ofstream(dir / "sim" / "board-0-rx.json") << "{";
-    OpenedSession opened = open();
-    ASSERT_TRUE(opened.session) << opened.error;
+    Result<std::unique_ptr<SessionResources>> opened = open();
+    ASSERT_TRUE(opened.value) << opened.error;
     EXPECT_TRUE(boxes().empty()) << "nothing shown before the program says where";
 
-    showStateProblems(*opened.session, prompter, err);
+    showStateProblems(**opened.value, prompter, err);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_NE(boxes()[0].find("moved aside to '" + (dir / "sim" / "board-0-rx.json.corrupt-").string()),
               std::string::npos)
@@ -117,9 +117,9 @@ TEST_F(SessionMessages, FileMovedAsideAtStartIsShownInABox)
 
 TEST_F(SessionMessages, FailedSaveIsShownInABoxOnceWhileItKeepsFailing)
 {
-    OpenedSession opened = open();
-    ASSERT_TRUE(opened.session) << opened.error;
-    SessionResources& session = *opened.session;
+    Result<std::unique_ptr<SessionResources>> opened = open();
+    ASSERT_TRUE(opened.value) << opened.error;
+    SessionResources& session = **opened.value;
     showStateProblems(session, prompter, err);
     CPelmoraDlg::Environment env{session.backend(), clock, prompter, session.traces(), session.wireLog(),
                                  session.vendorId()};
@@ -129,8 +129,8 @@ TEST_F(SessionMessages, FailedSaveIsShownInABoxOnceWhileItKeepsFailing)
     ASSERT_TRUE(boxes().empty());
 
     std::filesystem::remove_all(dir / "sim"); // the disk goes away under the program
-    dlg.SendRows(eCT_RX, SendImage{1, 2, 3});
-    dlg.SendRows(eCT_RX, SendImage{4, 5, 6});
+    dlg.session().SendRows(eCT_RX, SendImage{1, 2, 3});
+    dlg.session().SendRows(eCT_RX, SendImage{4, 5, 6});
 
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_NE(boxes()[0].find("cannot save virtual board state file '" +

@@ -31,14 +31,14 @@ TEST(BoardProfile, ComesBackAsItWasWritten)
 {
     const BoardProfile profiles[] = {rxProfile(), {eCT_TX, "TX10232", kTxRows, 1}};
     for (const BoardProfile& profile : profiles) {
-        const ProfileOutcome<BoardProfile> read = parseBoardProfile(boardProfileText(profile), profile.chip);
-        ASSERT_TRUE(read.profile) << read.problem;
-        EXPECT_EQ(*read.profile, profile);
+        const Result<BoardProfile> read = parseBoardProfile(boardProfileText(profile), profile.chip);
+        ASSERT_TRUE(read.value) << read.error;
+        EXPECT_EQ(*read.value, profile);
     }
     const KitProfile kit{rxProfile(), {eCT_TX, "TX10232", kTxRows, 1}};
-    const ProfileOutcome<KitProfile> read = parseKitProfile(kitProfileText(kit));
-    ASSERT_TRUE(read.profile) << read.problem;
-    EXPECT_EQ(*read.profile, kit);
+    const Result<KitProfile> read = parseKitProfile(kitProfileText(kit));
+    ASSERT_TRUE(read.value) << read.error;
+    EXPECT_EQ(*read.value, kit);
 }
 
 TEST(BoardProfile, ListsFormatBoardSerialEveryFieldRowsAndFlag)
@@ -69,9 +69,9 @@ TEST_P(RefusedBoardProfile, NamesTheProblem)
 {
     json document = json::parse(boardProfileText(rxProfile()));
     GetParam().spoil(document);
-    const ProfileOutcome<BoardProfile> read = parseBoardProfile(document.dump(), eCT_RX);
-    EXPECT_FALSE(read.profile);
-    EXPECT_EQ(read.problem, GetParam().problem);
+    const Result<BoardProfile> read = parseBoardProfile(document.dump(), eCT_RX);
+    EXPECT_FALSE(read.value);
+    EXPECT_EQ(read.error, GetParam().problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,22 +143,21 @@ TEST(BoardProfile, WordsEachValueAsTheFileWroteIt)
     };
     for (const auto& refused : cases) {
         SCOPED_TRACE(refused.to);
-        const ProfileOutcome<BoardProfile> read =
-            parseBoardProfile(replaced(refused.from, refused.to), eCT_RX);
-        EXPECT_FALSE(read.profile);
-        EXPECT_EQ(read.problem, refused.problem);
+        const Result<BoardProfile> read = parseBoardProfile(replaced(refused.from, refused.to), eCT_RX);
+        EXPECT_FALSE(read.value);
+        EXPECT_EQ(read.error, refused.problem);
     }
-    const ProfileOutcome<BoardProfile> negativeZero =
+    const Result<BoardProfile> negativeZero =
         parseBoardProfile(replaced("\"ifAtten\": 0", "\"ifAtten\": -0"), eCT_RX);
-    ASSERT_TRUE(negativeZero.profile) << negativeZero.problem;
-    EXPECT_EQ(*negativeZero.profile, rxProfile());
+    ASSERT_TRUE(negativeZero.value) << negativeZero.error;
+    EXPECT_EQ(*negativeZero.value, rxProfile());
 }
 
 TEST(BoardProfile, RefusesWhatIsNoJsonProfile)
 {
-    EXPECT_EQ(parseBoardProfile("{\"format\": ", eCT_TX).problem,
+    EXPECT_EQ(parseBoardProfile("{\"format\": ", eCT_TX).error,
               "not a Pelmora profile: it is not JSON (line 1, column 12)");
-    EXPECT_EQ(parseBoardProfile("[1, 2]", eCT_TX).problem,
+    EXPECT_EQ(parseBoardProfile("[1, 2]", eCT_TX).error,
               "not a Pelmora profile: it has no \"format\": \"pelmora-profile\"");
 }
 
@@ -167,10 +166,10 @@ TEST(KitProfile, NamesTheBoardWhoseSettingsAreRefused)
     const KitProfile kit{rxProfile(), {eCT_TX, "TX10232", kTxRows, 1}};
     json document = json::parse(kitProfileText(kit));
     document["tx"]["fields"]["fmOn"] = 2;
-    EXPECT_EQ(parseKitProfile(document.dump()).problem, "tx: field fmOn = 2 is out of range (0 to 1)");
+    EXPECT_EQ(parseKitProfile(document.dump()).error, "tx: field fmOn = 2 is out of range (0 to 1)");
     document.erase("tx");
-    EXPECT_EQ(parseKitProfile(document.dump()).problem, "tx: the transmitter's settings are missing");
-    EXPECT_EQ(parseKitProfile(boardProfileText(rxProfile())).problem,
+    EXPECT_EQ(parseKitProfile(document.dump()).error, "tx: the transmitter's settings are missing");
+    EXPECT_EQ(parseKitProfile(boardProfileText(rxProfile())).error,
               "the profile is for the receiver, not for the whole kit");
 }
 
@@ -180,14 +179,14 @@ TEST(ProfileFile, ReplacesAnEarlierProfileWholeOrNotAtAll)
         std::filesystem::temp_directory_path() / ("pelmora-profile-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto file = folder / "rx.json";
-    ASSERT_EQ(writeProfileFile(file, "first"), "");
-    ASSERT_EQ(writeProfileFile(file, "second"), "");
-    EXPECT_EQ(readProfileFile(file).profile, "second");
+    ASSERT_TRUE(writeProfileFile(file, "first").value);
+    ASSERT_TRUE(writeProfileFile(file, "second").value);
+    EXPECT_EQ(readProfileFile(file).value, "second");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no temporary is left";
 
-    EXPECT_EQ(writeProfileFile(folder / "missing" / "rx.json", "x"),
+    EXPECT_EQ(writeProfileFile(folder / "missing" / "rx.json", "x").error,
               "cannot write " + (folder / "missing" / "rx.json").string() + ": no such file or directory");
-    EXPECT_EQ(readProfileFile(folder / "none.json").problem,
+    EXPECT_EQ(readProfileFile(folder / "none.json").error,
               "cannot read " + (folder / "none.json").string() + ": no such file or directory");
     std::filesystem::remove_all(folder);
 }

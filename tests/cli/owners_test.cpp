@@ -20,9 +20,9 @@ protected:
     // Takes the locks of these boards as `pelmora` would, naming remote.
     void hold(const std::vector<std::string>& paths, const std::string& remote)
     {
-        OwnerLocks::Opened opened = OwnerLocks::open(runtimeDir / "pelmora", "pelmora");
-        ASSERT_TRUE(opened.locks) << opened.error;
-        gui = std::move(opened.locks);
+        Result<std::unique_ptr<OwnerLocks>> opened = OwnerLocks::open(runtimeDir / "pelmora", "pelmora");
+        ASSERT_TRUE(opened.value) << opened.error;
+        gui = std::move(*opened.value);
         ASSERT_FALSE(gui->setRemoteAddress(remote));
         for (const std::string& path : paths) {
             LockAttempt attempt = gui->acquire((stateDir / path).string());
@@ -93,10 +93,10 @@ TEST_F(Owners, ASecondProgramOnTheSameBoardsIsToldWhoHoldsThem)
         SessionOptions options;
         options.simulate = true;
         options.simState = stateDir;
-        OpenedSession opened = openSession(options, "pelmora", clock, traces);
-        if (!opened.session)
+        Result<std::unique_ptr<SessionResources>> opened = openSession(options, "pelmora", clock, traces);
+        if (!opened.value)
             return false;
-        resources = std::move(opened.session);
+        resources = std::move(*opened.value);
         session = std::make_unique<ControllerSession>(resources->backend(), resources->linkContext(messages),
                                                       resources->vendorId());
         session->DetectControllers();
@@ -113,8 +113,9 @@ TEST_F(Owners, ASecondProgramOnTheSameBoardsIsToldWhoHoldsThem)
                                "' is in use by pelmora (PID " + std::to_string(programPid) + ")" + reach +
                                "\n");
     // Its controllers' locks name it too, whatever reached them another way.
-    auto ours = OwnerLocks::open(runtimeDir / "pelmora", "pelmora-cli").locks;
-    ASSERT_TRUE(ours);
+    auto opened = OwnerLocks::open(runtimeDir / "pelmora", "pelmora-cli");
+    ASSERT_TRUE(opened.value) << opened.error;
+    const std::unique_ptr<OwnerLocks> ours = std::move(*opened.value);
     const LockAttempt receiver = ours->acquire((stateDir / "sim:0").string());
     EXPECT_TRUE(receiver.inUse);
     EXPECT_EQ(receiver.owner, (OwnerLine{"pelmora", programPid, "127.0.0.1:5025"}));

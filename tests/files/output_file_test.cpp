@@ -19,9 +19,9 @@ TEST(OutputFile, OnlyARegularFileOrANewOneIsOpenedAndNeverWaitedOn)
     for (const files::Existing existing : {files::Existing::Append, files::Existing::Replace}) {
         for (const SpecialPath& special : paths.unwritable()) {
             SCOPED_TRACE(special.name);
-            const files::OutputFile::Opened opened = files::OutputFile::open(special.path, existing);
-            EXPECT_FALSE(opened.file);
-            EXPECT_NE(opened.problem.find(special.reason), std::string::npos) << opened.problem;
+            const auto opened = files::OutputFile::open(special.path, existing);
+            EXPECT_FALSE(opened.value);
+            EXPECT_NE(opened.error.find(special.reason), std::string::npos) << opened.error;
         }
     }
     EXPECT_EQ(fileText(paths.dir() / "plain.txt"), "plain\n") << "nothing was written through a symlink";
@@ -33,23 +33,23 @@ TEST(OutputFile, AppendsOrReplacesAndTellsHowTheFileEnded)
     const fs::path file = paths.dir() / "log.csv";
     {
         const auto opened = files::OutputFile::open(file, files::Existing::Append);
-        ASSERT_TRUE(opened.file);
-        EXPECT_FALSE(opened.file->hadContent());
-        *opened.file << "one\ntw" << std::flush;
+        ASSERT_TRUE(opened.value);
+        EXPECT_FALSE((*opened.value)->hadContent());
+        **opened.value << "one\ntw" << std::flush;
     }
     {
         const auto opened = files::OutputFile::open(file, files::Existing::Append);
-        ASSERT_TRUE(opened.file);
-        EXPECT_TRUE(opened.file->hadContent());
-        EXPECT_TRUE(opened.file->endsMidLine());
-        *opened.file << "\nthree\n" << std::flush;
+        ASSERT_TRUE(opened.value);
+        EXPECT_TRUE((*opened.value)->hadContent());
+        EXPECT_TRUE((*opened.value)->endsMidLine());
+        **opened.value << "\nthree\n" << std::flush;
     }
     EXPECT_EQ(fileText(file), "one\ntw\nthree\n");
     {
         const auto opened = files::OutputFile::open(file, files::Existing::Replace);
-        ASSERT_TRUE(opened.file);
-        EXPECT_FALSE(opened.file->endsMidLine());
-        *opened.file << "fresh\n" << std::flush;
+        ASSERT_TRUE(opened.value);
+        EXPECT_FALSE((*opened.value)->endsMidLine());
+        **opened.value << "fresh\n" << std::flush;
     }
     EXPECT_EQ(fileText(file), "fresh\n");
 }
@@ -58,13 +58,13 @@ TEST(OutputFile, AFailedWriteFailsTheStreamWithTheSystemsReason)
 {
     const SpecialPaths paths;
     const auto opened = files::OutputFile::open(paths.dir() / "full.csv", files::Existing::Append);
-    ASSERT_TRUE(opened.file);
+    ASSERT_TRUE(opened.value);
     {
         const FileSizeLimit limit(4);
-        *opened.file << "longer than four bytes\n" << std::flush;
+        **opened.value << "longer than four bytes\n" << std::flush;
     }
-    EXPECT_FALSE(*opened.file);
-    EXPECT_EQ(opened.file->failure(), "file too large");
+    EXPECT_FALSE(**opened.value);
+    EXPECT_EQ((*opened.value)->failure(), "file too large");
 }
 
 } // namespace

@@ -28,18 +28,18 @@ TEST(StrictJson, RefusesWhatALenientParserLetsThrough)
     };
     for (const auto& refused : cases) {
         SCOPED_TRACE(refused.text.substr(0, 40));
-        const files::JsonOutcome parsed = files::parseStrictJson(refused.text, kDepth);
-        EXPECT_FALSE(parsed.document);
-        EXPECT_EQ(parsed.problem, refused.problem);
+        const Result<files::JsonDocument> parsed = files::parseStrictJson(refused.text, kDepth);
+        EXPECT_FALSE(parsed.value);
+        EXPECT_EQ(parsed.error, refused.problem);
     }
 }
 
 TEST(StrictJson, KeepsNumbersAsWrittenWhereTheParserWouldRewordThem)
 {
-    const files::JsonOutcome parsed = files::parseStrictJson(
+    const Result<files::JsonDocument> parsed = files::parseStrictJson(
         R"({"a": [1, -0, 3.0], "b/c": {"d": 1e29, "e": 100000000000000000000000}, "f": -7})", kDepth);
-    ASSERT_TRUE(parsed.document) << parsed.problem;
-    const files::JsonDocument& document = *parsed.document;
+    ASSERT_TRUE(parsed.value) << parsed.error;
+    const files::JsonDocument& document = *parsed.value;
     EXPECT_TRUE(document.value["a"][1].is_number_unsigned()) << "-0 is 0";
     EXPECT_EQ(document.writtenAs("/a/1"), "0");
     EXPECT_EQ(document.writtenAs("/a/2"), "3.0");

@@ -46,8 +46,8 @@ protected:
 TEST_F(JournalDirectory, KeepsEveryCompleteLineOfAJournalCutShortByAKill)
 {
     const JournalStore store(dir);
-    ASSERT_EQ(store.append(entryAt(1'000)), "");
-    ASSERT_EQ(store.append(entryAt(2'000)), "");
+    ASSERT_EQ(store.append(entryAt(1'000)).error, "");
+    ASSERT_EQ(store.append(entryAt(2'000)).error, "");
     EXPECT_EQ(std::filesystem::status(dir).permissions(), std::filesystem::perms::owner_all);
     const std::string whole = entryLine(entryAt(3'000));
     {
@@ -62,7 +62,7 @@ TEST_F(JournalDirectory, KeepsEveryCompleteLineOfAJournalCutShortByAKill)
     EXPECT_EQ(*afterKill.value, (std::vector{entryAt(1'000), entryAt(2'000)}));
 
     // The next change starts on a line of its own, below the torn one.
-    ASSERT_EQ(store.append(entryAt(4'000)), "");
+    ASSERT_EQ(store.append(entryAt(4'000)).error, "");
     EXPECT_EQ(*store.read("RX 7/1").value, (std::vector{entryAt(1'000), entryAt(2'000), entryAt(4'000)}));
 }
 
@@ -71,7 +71,7 @@ TEST_F(JournalDirectory, AtItsBoundKeepsTheNewestChangesInTwoParts)
     const std::size_t line = entryLine(entryAt(1'000)).size();
     const JournalStore store(dir, 5 * line);
     for (std::int64_t i = 1; i <= 23; ++i)
-        ASSERT_EQ(store.append(entryAt(i * 1'000)), "");
+        ASSERT_EQ(store.append(entryAt(i * 1'000)).error, "");
 
     const auto entries = store.read("RX 7/1");
     ASSERT_TRUE(entries.value) << entries.error;

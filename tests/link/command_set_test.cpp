@@ -50,13 +50,17 @@ TEST_F(CommandSet, QueriesWriteKindOneAndTheirCode)
     EXPECT_TRUE(bench.messages.shown.empty());
 }
 
-TEST_F(CommandSet, ResultsReachTheBoardsListener)
+TEST_F(CommandSet, ResultsAreReturnedAndReachTheBoardsClient)
 {
-    session.ReadRows(eCT_RX);
-    session.ReadDirty(eCT_TX);
-    session.ReadSerialNumber(eCT_RX);
+    const std::optional<RowImage> rows = session.ReadRows(eCT_RX);
+    const std::optional<bool> dirty = session.ReadDirty(eCT_TX);
+    const std::optional<SerialNumberRecord> serial = session.ReadSerialNumber(eCT_RX);
     session.ReadSerialNumber(eCT_TX);
-    session.ReadFirmwareVersion(eCT_TX);
+    const std::optional<FirmwareVersionRecord> firmware = session.ReadFirmwareVersion(eCT_TX);
+    EXPECT_EQ(rows, rx.rows.at(0));
+    EXPECT_EQ(dirty, false);
+    EXPECT_EQ(serial, rx.serials.at(0));
+    EXPECT_EQ(firmware, tx.firmware.at(0));
 
     ASSERT_EQ(rx.rows.size(), 1U);
     const RowImage factory{0x00, 0x00, 0x00, 0x03, 0x9E, 0x0F, 0xC7, 0x90,
@@ -327,13 +331,13 @@ TEST_F(SilentReceiver, ARefusedCommandLeavesTheRequestAsItWas)
 TEST_F(SilentReceiver, ARefusedReadDirtyStillHandsOnFalse)
 {
     rx.dirty.clear();
-    bool read = true;
+    std::optional<bool> read = true;
     bench.messages.whileOpen = [&](const std::string& text) {
         if (text == "ReadReport returned with error")
             read = session.ReadDirty(eCT_RX);
     };
     session.ReadRows(eCT_RX);
-    EXPECT_FALSE(read);
+    EXPECT_EQ(read, std::nullopt);
     EXPECT_EQ(rx.dirty, std::vector<bool>{false});
     EXPECT_EQ(bench.messages.shown.back(),
               "ReadDirty was not carried out: the Rx controller is still busy with another command.");

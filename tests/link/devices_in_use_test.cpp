@@ -31,9 +31,9 @@ protected:
 
     std::unique_ptr<OwnerLocks> locks(const std::string& program) const
     {
-        OwnerLocks::Opened opened = OwnerLocks::open(lockDir, program);
-        EXPECT_TRUE(opened.locks) << opened.error;
-        return std::move(opened.locks);
+        Result<std::unique_ptr<OwnerLocks>> opened = OwnerLocks::open(lockDir, program);
+        EXPECT_TRUE(opened.value) << opened.error;
+        return opened.value ? std::move(*opened.value) : nullptr;
     }
 
     LinkContext context(OwnerLocks& ownerLocks)
@@ -62,12 +62,12 @@ protected:
 // serves its remote-control port would.
 TEST_F(DevicesInUse, AControllerAnotherProgramHoldsIsFoundButNeverWrittenTo)
 {
-    OwnerLocks::Opened gui; // the child's, kept until it ends
+    Result<std::unique_ptr<OwnerLocks>> gui; // the child's, kept until it ends
     LockAttempt held;
     HeldByChild holder([&] {
         gui = OwnerLocks::open(lockDir, "pelmora");
-        held = gui.locks ? gui.locks->acquire(bench->backend->lockName("sim:0")) : LockAttempt{};
-        return held.lock && !gui.locks->setRemoteAddress("127.0.0.1:5025");
+        held = gui.value ? (*gui.value)->acquire(bench->backend->lockName("sim:0")) : LockAttempt{};
+        return held.lock && !(*gui.value)->setRemoteAddress("127.0.0.1:5025");
     });
     ASSERT_TRUE(holder.holding());
     const long holderPid = holder.pid();

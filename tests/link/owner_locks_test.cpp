@@ -29,9 +29,9 @@ protected:
 
     std::unique_ptr<OwnerLocks> open(const std::string& program)
     {
-        OwnerLocks::Opened opened = OwnerLocks::open(dir, program);
-        EXPECT_TRUE(opened.locks) << opened.error;
-        return std::move(opened.locks);
+        Result<std::unique_ptr<OwnerLocks>> opened = OwnerLocks::open(dir, program);
+        EXPECT_TRUE(opened.value) << opened.error;
+        return opened.value ? std::move(*opened.value) : nullptr;
     }
 
     std::string contents(const std::string& name) const
@@ -127,8 +127,8 @@ TEST_F(OwnerLocksTest, ALockDirectoryThatIsNotPrivatelyOursIsRefused)
     const std::filesystem::path elsewhere = root / "elsewhere";
     std::filesystem::create_directories(elsewhere);
     std::filesystem::create_directory_symlink(elsewhere, dir);
-    const OwnerLocks::Opened viaLink = OwnerLocks::open(dir, "pelmora");
-    EXPECT_FALSE(viaLink.locks);
+    const Result<std::unique_ptr<OwnerLocks>> viaLink = OwnerLocks::open(dir, "pelmora");
+    EXPECT_FALSE(viaLink.value);
     EXPECT_EQ(viaLink.error, "cannot use the lock directory '" + dir.string() + "': it is a symbolic link");
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
     std::filesystem::remove(dir);
@@ -142,8 +142,8 @@ TEST_F(OwnerLocksTest, ALockDirectoryThatIsNotPrivatelyOursIsRefused)
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can give the directory to another user";
     ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
-    const OwnerLocks::Opened foreign = OwnerLocks::open(dir, "pelmora");
-    EXPECT_FALSE(foreign.locks);
+    const Result<std::unique_ptr<OwnerLocks>> foreign = OwnerLocks::open(dir, "pelmora");
+    EXPECT_FALSE(foreign.value);
     EXPECT_EQ(foreign.error,
               "cannot use the lock directory '" + dir.string() + "': it belongs to another user (uid 65534)");
 }

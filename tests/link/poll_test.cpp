@@ -150,9 +150,9 @@ TEST(PollLateReply, AnEarlierRequestsReplyIsDroppedAndTheTicksValuesNotShown)
     // A late reply to ReadDirty arrives during the next poll: 33 bytes, code 9.
     VirtualBench bench(simulate({BoardKind::Receiver}, {{0, {FaultKind::Late, kFaultFromMs}}}));
     ControllerSession session(*bench.backend, bench.context(), kDefaultControllerVendorId);
-    RecordingListener rx;
+    RecordingClient rx;
     session.DetectControllers();
-    session.setListener(eCT_RX, &rx);
+    session.setClient(eCT_RX, &rx);
     bench.clock.sleepMs(kFaultFromMs);
     session.ReadDirty(eCT_RX);
     bench.messages.shown.clear();

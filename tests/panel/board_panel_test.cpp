@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "panel/board_panel.h"
 
+#include "detected_pair.h"
 #include "paint_counter.h"
 #include "panel/board_panel_template.h"
 #include "panel/panel_sync.h"
 #include "res/resource_paths.h"
-#include "session_fixture.h"
 #include "tx/tx_panel_template.h"
 #include "ui/scripted_prompter.h"
 #include "ui/svg_picture.h"
@@ -17,50 +17,37 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 namespace pelmora::test {
 namespace {
 
-// Records the commands a panel asks of the main window.
-class RecordingHost final : public PanelHost {
+// The main window's part: a session on virtual boards, whose wire tells
+// which commands a panel asked for.
+class BenchHost final : public PanelHost {
 public:
-    bool ReadRows(ChipType) override
-    {
-        calls.push_back("ReadRows");
-        return true;
-    }
-    bool SendRows(ChipType, const SendImage&) override
-    {
-        calls.push_back("SendRows");
-        return true;
-    }
-    void SaveToNVRAM(ChipType) override { calls.push_back("SaveToNVRAM"); }
-    void ReloadRows(ChipType) override { calls.push_back("ReloadRows"); }
-    bool ReadDirty(ChipType) override
-    {
-        calls.push_back("ReadDirty");
-        return true;
-    }
-    std::optional<std::uint16_t> getAutoSynthBand(ChipType) override
-    {
-        calls.push_back("getAutoSynthBand");
-        return 1;
-    }
-    bool setAutoSynthBand(ChipType, std::uint8_t) override
-    {
-        calls.push_back("setAutoSynthBand");
-        return true;
-    }
-    std::uint16_t getResetCount(ChipType) override
-    {
-        calls.push_back("getResetCount");
-        return 0;
-    }
+    ControllerSession& session() override { return pair.session; }
     BoardPanel* panel(ChipType) override { return nullptr; }
     PanelSync& panelSync() override { return sync; }
+
+    // The commands written since the last call, by name.
+    std::vector<std::string> calls()
+    {
+        static const std::map<std::pair<int, int>, std::string> kNames = {
+            {{1, 1}, "ReadRows"},          {{2, 1}, "SendRows"},          {{2, 3}, "SaveToNVRAM"},
+            {{2, 8}, "ReloadRows"},        {{1, 9}, "ReadDirty"},         {{1, 10}, "getResetCount"},
+            {{1, 11}, "getAutoSynthBand"}, {{2, 11}, "setAutoSynthBand"},
+        };
+        std::vector<std::string> names;
+        for (const std::vector<std::uint8_t>& report : pair.bench.takeWrites())
+            names.push_back(kNames.at({report[1], report[2]}));
+        return names;
+    }
+
+    DetectedPair pair;
     PanelSync sync{*this};
-    std::vector<std::string> calls;
 };
 
 // A panel with nothing of its own beyond the synthesizer's fields.
@@ -111,7 +98,7 @@ protected:
 
     ScriptedPrompter prompter;
     RecordingTraces traces;
-    RecordingHost host;
+    BenchHost host;
     BarePanel panel;
 };
 
@@ -147,7 +134,7 @@ TEST_F(Panel, DirtyFlagAndSaveDriveSaveAndReload)
     EXPECT_TRUE(enabled(panel_id::kSave));
     EXPECT_TRUE(enabled(panel_id::kReload));
     click(panel_id::kSave);
-    EXPECT_EQ(host.calls, std::vector<std::string>{"SaveToNVRAM"});
+    EXPECT_EQ(host.calls(), std::vector<std::string>{"SaveToNVRAM"});
     EXPECT_FALSE(enabled(panel_id::kSave));
     EXPECT_FALSE(enabled(panel_id::kReload));
 }
@@ -184,9 +171,9 @@ TEST_F(Panel, RefreshReloadAndThePostedCommandsAskTheMainWindow)
          {"ReadRows"}},
     };
     for (const auto& c : cases) {
-        host.calls.clear();
+        (void)host.calls();
         c.action();
-        EXPECT_EQ(host.calls, c.calls);
+        EXPECT_EQ(host.calls(), c.calls);
     }
 }
 
@@ -196,7 +183,7 @@ TEST_F(Panel, SyncChangedOnlySetsTheCheckBox)
     EXPECT_TRUE(panel.control<QCheckBox>(panel_id::kSync)->isChecked());
     panel.SyncChanged(0);
     EXPECT_FALSE(panel.control<QCheckBox>(panel_id::kSync)->isChecked());
-    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(host.calls().empty());
 }
 
 TEST_F(Panel, RowsReceivedAreTracedAndKept)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "chip/register_image.h"
 #include "regedit/register_editor.h"
 #include "regedit/register_editor_owner.h"
-#include "chip/register_image.h"
 #include "regedit/run_register_editor.h"
 #include "session_fixture.h"
 #include "ui/scripted_prompter.h"
@@ -19,7 +19,7 @@ namespace id = regedit_id;
 
 // What a panel does for its editor: commands with its chip type, rows read
 // while the editor is open go to the editor.
-class PanelStandIn final : public RegisterEditorOwner, public BoardListener {
+class PanelStandIn final : public RegisterEditorOwner, public CPelmoraClient {
 public:
     PanelStandIn(ControllerSession& session, ChipType chip) : m_session(session), m_chip(chip) {}
 
@@ -52,7 +52,7 @@ protected:
           panel(session, GetParam().type)
     {
         session.DetectControllers();
-        session.setListener(GetParam().type, &panel);
+        session.setClient(GetParam().type, &panel);
         editor = makeRegisterEditor(GetParam().type, panel, SendImage{}, RowImage{}, prompter, nullptr);
         panel.openEditor = editor.get();
         (void)bench.takeWire();

@@ -175,6 +175,22 @@ CommandOutput defaults(const CommandArgs& args)
     return output;
 }
 
+// When a command uses the change journal.
+bool always(const CommandArgs&)
+{
+    return true;
+}
+
+bool settingAutoBand(const CommandArgs& args)
+{
+    return args.autoBand.has_value();
+}
+
+bool loadingProfile(const CommandArgs& args)
+{
+    return args.profileLoad;
+}
+
 constexpr std::array kCommands{
     Command{.name = "list",
             .summary = "List every controller found: board, device index, path, serial number, firmware",
@@ -195,12 +211,14 @@ constexpr std::array kCommands{
             .summary = "Write rows 0 to 14 to the chip",
             .arguments = CommandArguments::BoardAndRows,
             .run = write,
-            .throughServer = writeThroughServer},
+            .throughServer = writeThroughServer,
+            .usesJournal = always},
     Command{.name = "save",
             .summary = "Keep the chip's rows in the controller's non-volatile memory",
             .arguments = CommandArguments::Board,
             .run = save,
-            .throughServer = saveThroughServer},
+            .throughServer = saveThroughServer,
+            .usesJournal = always},
     Command{.name = "reload",
             .summary = "Load the saved rows into the chip again",
             .arguments = CommandArguments::Board,
@@ -215,7 +233,8 @@ constexpr std::array kCommands{
             .summary = "Show the automatic synthesizer band flag, or set it to 0 or 1",
             .arguments = CommandArguments::BoardAndOptionalBit,
             .run = autoBand,
-            .throughServer = autoBandThroughServer},
+            .throughServer = autoBandThroughServer,
+            .usesJournal = settingAutoBand},
     Command{.name = "ad",
             .summary = "Read the 11 analog values once",
             .arguments = CommandArguments::Board,
@@ -245,14 +264,16 @@ constexpr std::array kCommands{
             .summary = "Change fields by name (FIELD=VALUE ...) in the chip's rows; sends rows and band flag",
             .arguments = CommandArguments::BoardAndAssignments,
             .run = setFields,
-            .throughServer = setFieldsThroughServer},
+            .throughServer = setFieldsThroughServer,
+            .usesJournal = always},
     Command{.name = "channel",
             .summary = "Choose a channel: rx, tx or both, then a FREQUENCY (60.48 or 60.48GHz) or PLAN "
                        "(wigig, 11aj, 540, 500) and INDEX; without arguments, list the plans",
             .arguments = CommandArguments::BoardsAndChannel,
             .run = chooseChannel,
             .throughServer = channelThroughServer,
-            .catalog = listChannels},
+            .catalog = listChannels,
+            .usesJournal = always},
     Command{.name = "status",
             .summary = "Show temperatures, supply voltages, synthesizer band and lock as the panel does",
             .arguments = CommandArguments::Board,
@@ -269,7 +290,8 @@ constexpr std::array kCommands{
                 "checks the whole file first and sends rows and band flag as a panel's commit, receiver "
                 "first",
             .arguments = CommandArguments::ActionBoardAndFile,
-            .run = runProfile},
+            .run = runProfile,
+            .usesJournal = loadingProfile},
     Command{.name = "diff",
             .summary =
                 "Show field by field where the chip differs from a reference: gen2, gen3, a profile, or "
@@ -281,17 +303,20 @@ constexpr std::array kCommands{
                 "Show the changes sent to a board, newest first, from its change journal; --since TIME "
                 "(2026-03-01T12:00:00Z, or local 2026-03-01 12:00) leaves out older ones",
             .arguments = CommandArguments::BoardAndSince,
-            .run = showHistory},
+            .run = showHistory,
+            .usesJournal = always},
     Command{.name = "undo",
             .summary = "Send a board the rows and band flag it had before its Nth newest change (default 1), "
                        "as a panel's commit",
             .arguments = CommandArguments::BoardAndCount,
-            .run = undoChange},
+            .run = undoChange,
+            .usesJournal = always},
     Command{.name = "restore",
             .summary = "Send a board the rows its journal last sent it, when it has lost them (a reset, a "
                        "replug): says which fields differed, or that nothing did",
             .arguments = CommandArguments::Board,
-            .run = restoreRows},
+            .run = restoreRows,
+            .usesJournal = always},
     Command{.name = "watch",
             .summary = "Poll the boards present and print each analog record as a line: time, board, "
                        "temperatures, rails, band and lock",
@@ -304,7 +329,8 @@ constexpr std::array kCommands{
                 "stopped",
             .arguments = CommandArguments::Serve,
             .run = serveRemote,
-            .streams = true},
+            .streams = true,
+            .usesJournal = always},
 };
 
 } // namespace

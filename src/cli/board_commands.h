@@ -122,6 +122,9 @@ struct Command {
     bool survey = false;
     // Prints its lines itself as they come; nothing is printed after it.
     bool streams = false;
+    // True when, with these arguments, it sends changes or reads the journal:
+    // its boards' serial numbers are read first, to find their journals.
+    bool (*usesJournal)(const CommandArgs&) = nullptr;
 };
 
 // Every command of the tool, in the order help lists them.

@@ -411,6 +411,18 @@ void showMissingBoards(const std::vector<ChipType>& chips, ControllerSession& se
             messages.show(finding);
 }
 
+// Reads the serial numbers that name the boards' journals. A board that does
+// not give its own keeps its changes in the journal of no serial number; that
+// fails no command, so the read's messages are kept from the user.
+void readJournalSerials(const std::vector<ChipType>& chips, ControllerSession& session,
+                        RoutedMessageSink& routed)
+{
+    const RoutedMessageSink::Capture quiet(routed);
+    for (const ChipType chip : chips)
+        if (session.present(chip))
+            (void)session.ReadSerialNumber(chip); // its text is what the journal asks for
+}
+
 int runCommand(const Command& command, const CommandArgs& args, SessionResources& resources,
                const ControllerChoice& choice, bool json, std::ostream& out, std::ostream& err)
 {
@@ -426,8 +438,8 @@ int runCommand(const Command& command, const CommandArgs& args, SessionResources
     if (journalDir.value) {
         journal.emplace(
             JournalStore(*journalDir.value), wallTime, journalWarning,
-            // The serial number the session has read; until then the board's
-            // journal is the one of no serial number.
+            // The serial number the session has read; a board that gave
+            // none has the journal of no serial number.
             [&serials](ChipType chip) { return serials->serialText(chip); }, ChangeSource::Cli);
         context.changes = &*journal;
     }
@@ -460,6 +472,9 @@ int runCommand(const Command& command, const CommandArgs& args, SessionResources
         messages.setWarning(false);
     }
     if (messages.shown().empty()) {
+        if (journal && command.usesJournal != nullptr && command.usesJournal(args))
+            readJournalSerials(namesBoards(command.arguments) ? boardsOf(args) : std::vector{eCT_RX, eCT_TX},
+                               session, routed);
         CommandRun run{
             session,         resources, messages, routed, args, out, err, json, journal ? &*journal : nullptr,
             journalDir.error};

@@ -104,4 +104,9 @@ std::string request(int device, const std::string& head)
     return text;
 }
 
+std::string serialQuery(int device)
+{
+    return request(device, "00 01 06");
+}
+
 } // namespace pelmora::test

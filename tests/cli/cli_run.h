@@ -52,5 +52,8 @@ protected:
 // A 33-byte request to a device as the wire log shows it: the given head,
 // zeros after.
 std::string request(int device, const std::string& head);
+// The serial-number query with which a command that journals its changes
+// starts on a board: the serial number names the board's journal.
+std::string serialQuery(int device);
 
 } // namespace pelmora::test

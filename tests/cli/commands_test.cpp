@@ -19,23 +19,30 @@ std::vector<std::string> afterDiscovery(std::vector<std::string> writes)
     return writes;
 }
 
+// After discovery and the serial-number query of the board changed.
+std::vector<std::string> afterSerial(int device, std::vector<std::string> writes)
+{
+    writes.insert(writes.begin(), serialQuery(device));
+    return afterDiscovery(std::move(writes));
+}
+
 using BoardCommands = CliRun;
 
 TEST_F(BoardCommands, SavedRowsComeBackAfterAPowerCycleInLaterRuns)
 {
     ASSERT_EQ(simulated({"write", "rx", kSaved}).status, 0);
     // The receiver's row write clears the rest of the report.
-    EXPECT_EQ(wireWrites(), afterDiscovery({request(0, "00 02 01 " + kSaved)}));
+    EXPECT_EQ(wireWrites(), afterSerial(0, {request(0, "00 02 01 " + kSaved)}));
 
     ASSERT_EQ(simulated({"save", "rx"}).status, 0);
-    EXPECT_EQ(wireWrites(), afterDiscovery({request(0, "00 02 03")}));
+    EXPECT_EQ(wireWrites(), afterSerial(0, {request(0, "00 02 03")}));
 
     // One quoted argument or fifteen: the same bytes.
     std::vector<std::string> unsaved{"write", "rx"};
     for (std::size_t at = 0; at < kUnsaved.size(); at += 3)
         unsaved.push_back(kUnsaved.substr(at, 2));
     ASSERT_EQ(simulated(unsaved).status, 0);
-    EXPECT_EQ(wireWrites(), afterDiscovery({request(0, "00 02 01 " + kUnsaved)}));
+    EXPECT_EQ(wireWrites(), afterSerial(0, {request(0, "00 02 01 " + kUnsaved)}));
     EXPECT_EQ(simulated({"rows", "rx"}).out.substr(0, kUnsaved.size()), kUnsaved);
 
     const CliOutcome cycled = simulated({"power-cycle", "rx"});
@@ -74,7 +81,7 @@ TEST_F(BoardCommands, AutoBandIsReadAndSet)
     const CliOutcome set = simulated({"autoband", "rx", "0"});
     EXPECT_EQ(set.status, 0) << set.err;
     EXPECT_EQ(set.out, "");
-    EXPECT_EQ(wireWrites(), afterDiscovery({request(0, "00 02 0b 00")}));
+    EXPECT_EQ(wireWrites(), afterSerial(0, {request(0, "00 02 0b 00")}));
     EXPECT_EQ(simulated({"autoband", "rx"}).out, "0\n");
 
     // The flag was never saved: a power cycle brings the saved one back.

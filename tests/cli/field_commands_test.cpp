@@ -45,9 +45,10 @@ TEST_F(FieldCommands, SetChangesOnlyTheNamedFields)
     const std::string rows = "00 00 00 03 9e ff c7 90 e0 00 f1 f1 5f 80 75";
     // The flag's report keeps rows 1 to 14 of the one before: the receiver's
     // request buffer is cleared only for rows.
-    EXPECT_EQ(wireWrites(), (std::vector<std::string>{kDiscovery[0], kDiscovery[1], request(0, "00 01 01"),
-                                                      request(0, "00 01 0b"), request(0, "00 02 01 " + rows),
-                                                      request(0, "00 02 0b 00 " + rows.substr(3))}));
+    EXPECT_EQ(wireWrites(),
+              (std::vector<std::string>{kDiscovery[0], kDiscovery[1], serialQuery(0), request(0, "00 01 01"),
+                                        request(0, "00 01 0b"), request(0, "00 02 01 " + rows),
+                                        request(0, "00 02 0b 00 " + rows.substr(3))}));
     EXPECT_EQ(simulated({"rows", "rx"}).out, rows + " 00\n");
     EXPECT_EQ(simulated({"autoband", "rx"}).out, "0\n");
 }
@@ -70,8 +71,10 @@ TEST_F(FieldCommands, ChannelBothPutsTheReceiverThenTheTransmitterOnIt)
     for (const std::string& write : wireWrites())
         devices.push_back(write.substr(0, 2) +
                           (write.find(" > 00 02 ") != std::string::npos ? " send" : " read"));
-    EXPECT_EQ(devices, (std::vector<std::string>{"#0 read", "#1 read", "#0 read", "#0 read", "#0 send",
-                                                 "#0 send", "#1 read", "#1 read", "#1 send", "#1 send"}));
+    // Discovery, both serial numbers, then each board read and sent.
+    EXPECT_EQ(devices,
+              (std::vector<std::string>{"#0 read", "#1 read", "#0 read", "#1 read", "#0 read", "#0 read",
+                                        "#0 send", "#0 send", "#1 read", "#1 read", "#1 send", "#1 send"}));
     EXPECT_EQ(simulated({"rows", "rx"}).out, "00 00 00 03 9e 0f c7 90 e0 00 f1 f9 5f 80 75 00\n");
     EXPECT_EQ(simulated({"rows", "tx"}).out, "00 00 f0 1f fe f4 ff 0f 3f 88 f1 f9 ef 80 70 00\n");
 }
@@ -98,14 +101,14 @@ TEST_F(FieldCommands, StatusPrintsTheReadoutsAsThePanelShowsThem)
     EXPECT_EQ(wireWrites(), (std::vector<std::string>{kDiscovery[0], kDiscovery[1], request(0, "00 01 05")}));
 }
 
-// The receiver falls silent after discovery (4 ms on): before its rows are
-// read, or before its band flag is.
+// The receiver falls silent after discovery (4 ms on): before its serial
+// number is read (which fails quietly) and its rows, or before its band flag is.
 TEST_F(FieldCommands, AFailedReadSendsNothing)
 {
     const struct {
         double afterMs;
         const char* message;
-    } cases[] = {{3.0, "ReadReport returned with error"}, {5.0, "getAutoSynthBand returned with error"}};
+    } cases[] = {{3.0, "ReadReport returned with error"}, {7.2, "getAutoSynthBand returned with error"}};
     for (const auto& c : cases) {
         const std::string fault = "rx:silent@" + std::to_string((clock.nowMs() + c.afterMs) / 1000);
         const CliOutcome outcome = simulated({"--sim-fault", fault, "set", "rx", "ifAtten=1"});

@@ -3,6 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
+
 namespace pelmora::test {
 namespace {
 
@@ -12,6 +15,45 @@ using JournalCommands = CliRun;
 std::string sentRows(const CliOutcome& rows)
 {
     return rows.out.substr(0, 15 * 3 - 1);
+}
+
+// A change goes to the journal of the board's serial number, read before the
+// change; a board that does not give it quietly has the journal of no serial number.
+TEST_F(JournalCommands, AChangeLandsInItsBoardsOwnJournal)
+{
+    const std::filesystem::path journals = root / "default-state" / "pelmora" / "journal";
+    const struct {
+        std::vector<std::string> words;
+        bool silent; // from before the serial-number query on: the save needs no reply
+        std::string journal;
+        std::string serial;
+        std::string change;
+    } cases[] = {
+        {{"set", "rx", "ifAtten=3"}, false, "RX10231.jsonl", "RX10231", "rows"},
+        {{"autoband", "tx", "0"}, false, "TX10232.jsonl", "TX10232", "autoBand"},
+        {{"save", "rx"}, true, "no-serial.jsonl", "", "save"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(journals);
+        std::vector<std::string> words = c.words;
+        if (c.silent)
+            words.insert(words.begin(),
+                         {"--sim-fault", "rx:silent@" + std::to_string((clock.nowMs() + 3.0) / 1000)});
+        const CliOutcome outcome = simulated(words);
+        EXPECT_EQ(outcome.status, 0) << c.journal;
+        EXPECT_EQ(outcome.err, "") << c.journal;
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(journals))
+            files.push_back(entry.path().filename().string());
+        ASSERT_EQ(files, std::vector<std::string>{c.journal});
+        std::ifstream journal(journals / c.journal);
+        std::string line;
+        ASSERT_TRUE(std::getline(journal, line)) << c.journal;
+        const auto entry = nlohmann::json::parse(line);
+        EXPECT_EQ(entry["serial"], c.serial);
+        EXPECT_EQ(entry["change"], c.change);
+        EXPECT_FALSE(std::getline(journal, line)) << "one change: " << line;
+    }
 }
 
 // The board loses a change when it is unplugged and plugged in again; restore sends it

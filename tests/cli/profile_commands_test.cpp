@@ -62,6 +62,7 @@ TEST_F(ProfileCommands, ALoadedProfileBringsBackTheSavedRowsAndFlag)
     const CliOutcome load = simulated({"profile", "load", "tx", file("tx.json")});
     ASSERT_EQ(load.status, 0) << load.err;
     std::vector<std::string> wire = kDiscovery;
+    wire.push_back(serialQuery(1));
     for (const std::string& report : commit(1, kTxGen2, 0))
         wire.push_back(report);
     EXPECT_EQ(wireWrites(), wire);
@@ -83,6 +84,8 @@ TEST_F(ProfileCommands, AKitProfileHoldsBothBoardsAndLoadsTheReceiverFirst)
     ASSERT_EQ(load.status, 0) << load.err;
     EXPECT_EQ(nlohmann::json::parse(load.out)["board"], "kit");
     std::vector<std::string> wire = kDiscovery;
+    wire.push_back(serialQuery(0));
+    wire.push_back(serialQuery(1));
     for (const auto& report : commit(0, kRxNormal, 1))
         wire.push_back(report);
     for (const auto& report : commit(1, kTxGen2, 1))

@@ -99,7 +99,10 @@ TEST_F(CliRun, AKitStopsAtTheReceiverAndLeavesTheTransmitterAlone)
         outcome.err.ends_with("pelmora-cli: receiver: not applied (writing its rows failed); transmitter: "
                               "not applied (left alone once the other had failed)\n"))
         << outcome.err;
-    EXPECT_EQ(wireWrites().size(), 2U) << "the board-type requests only";
+    // Besides discovery, the transmitter is only asked its serial number (the
+    // unplugged receiver's query never reaches the wire).
+    EXPECT_EQ(wireWrites(),
+              (std::vector<std::string>{request(0, "00 01 04"), request(1, "00 01 04"), serialQuery(1)}));
 }
 
 } // namespace

@@ -2,12 +2,24 @@
 #include "app/app_remote_kit.h"
 
 #include "app/telemetry_hub.h"
+#include "base/change_observer.h"
 #include "base/clock.h"
 #include "link/controller_session.h"
 #include "panel/board_panel.h"
 #include "panel/panel_host.h"
 
 namespace pelmora {
+
+namespace {
+
+// What a remote command sends is the remote port's change, whichever panel shows it.
+void runRemote(const std::function<void(bool)>& work, bool free)
+{
+    const ScopedChangeSource source(ChangeSource::Remote);
+    work(free);
+}
+
+} // namespace
 
 AppRemoteKit::AppRemoteKit(ControllerSession& session, RoutedMessageSink& messages, PanelHost& panels,
                            TelemetryHub& telemetry, const Clock& clock)
@@ -33,7 +45,7 @@ bool AppRemoteKit::linksFree()
 void AppRemoteKit::whenLinksFree(std::function<void(bool)> work)
 {
     if (m_waiting.empty() && linksFree()) {
-        work(true);
+        runRemote(work, true);
         return;
     }
     m_waiting.push_back({std::move(work), m_clock.nowMs() + kLinkWaitMs});
@@ -49,7 +61,7 @@ void AppRemoteKit::retryWaiting()
             return;
         const std::function<void(bool)> work = std::move(m_waiting.front().work);
         m_waiting.erase(m_waiting.begin());
-        work(free);
+        runRemote(work, free);
     }
     m_retry.stop();
 }

@@ -4,6 +4,8 @@
 #include "base/clock.h"
 #include "panel/board_panel.h"
 
+#include <algorithm>
+
 namespace pelmora {
 
 PanelRoute::PanelRoute(BoardPanel& panel, const Clock& clock)
@@ -36,7 +38,18 @@ void PanelRoute::setQuiet(bool quiet)
 
 void PanelRoute::ChipRowsRcvd(const RowImage& rows)
 {
+    if (m_readBack) {
+        SendImage held{};
+        std::copy_n(rows.begin(), held.size(), held.begin());
+        m_readBack(held, std::nullopt);
+    }
     m_panel.ChipRowsRcvd(rows);
+}
+
+void PanelRoute::AutoBandRcvd(std::uint16_t flag)
+{
+    if (m_readBack)
+        m_readBack(std::nullopt, flag != 0 ? 1 : 0);
 }
 
 void PanelRoute::DirtyRcvd(bool dirty)

@@ -4,6 +4,7 @@
 #include "link/pelmora_client.h"
 
 #include <functional>
+#include <optional>
 
 namespace pelmora {
 
@@ -26,6 +27,9 @@ class PanelRoute final : public CPelmoraClient {
 public:
     static constexpr double kRecordsOldAfterMs = 1000;
     using QuietHandler = std::function<void(bool quiet)>;
+    // Each read of the chip's rows or band flag, whoever asked for it.
+    using ReadBackObserver =
+        std::function<void(std::optional<SendImage> rows, std::optional<std::uint8_t> autoBand)>;
 
     // Readouts count as fresh from now.
     PanelRoute(BoardPanel& panel, const Clock& clock);
@@ -41,8 +45,11 @@ public:
     void setMonitor(CPelmoraClient* monitor) { m_monitor = monitor; }
     // Gets every analog record of the board after the panel; null for none.
     void setRecordObserver(RecordObserver* observer) { m_records = observer; }
+    // Gets what every read of the chip finds, before the panel.
+    void setReadBackObserver(ReadBackObserver observer) { m_readBack = std::move(observer); }
 
     void ChipRowsRcvd(const RowImage& rows) override;
+    void AutoBandRcvd(std::uint16_t flag) override;
     void DirtyRcvd(bool dirty) override;
     void SerialNumberRcvd(const SerialNumberRecord& record) override;
     void FirmwareVersionRcvd(const FirmwareVersionRecord& record) override;
@@ -59,6 +66,7 @@ private:
     QuietHandler m_quietHandler;
     CPelmoraClient* m_monitor = nullptr;
     RecordObserver* m_records = nullptr;
+    ReadBackObserver m_readBack;
 };
 
 } // namespace pelmora

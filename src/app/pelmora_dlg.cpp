@@ -101,6 +101,18 @@ int msUntil(double nowMs, double dueMs)
     return std::max(0, static_cast<int>(std::ceil(dueMs - nowMs)));
 }
 
+// The journal of the changes the windows send; a panel's unless a scope says otherwise.
+std::optional<Journal> makeJournal(const CPelmoraDlg::Environment& env, const WallTime& time,
+                                   MessageSink& messages, const ControllerSession& session)
+{
+    if (!env.journalDirectory.value)
+        return std::nullopt;
+    return std::optional<Journal>(
+        std::in_place, JournalStore(*env.journalDirectory.value), time, messages,
+        // The serial number read when the board was started.
+        [&session](ChipType chip) { return session.serialText(chip); }, ChangeSource::Panel);
+}
+
 std::string joinedLines(const std::vector<std::string>& lines)
 {
     std::string text;
@@ -116,9 +128,11 @@ CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
       m_videoApi(env.videoSkews), m_messages(env.prompter, this), m_routedMessages(m_messages),
       m_statusLine(env.clock, env.clockEpochUnixMs,
                    [this](const StatusMessage* latest) { showStatus(latest); }),
-      m_profileStatus(m_statusLine),
+      m_profileStatus(m_statusLine), m_wallTime(env.clock, env.clockEpochUnixMs),
+      m_journal(makeJournal(env, m_wallTime, m_statusLine, m_session)),
       m_session(env.backend,
-                LinkContext{env.clock, m_routedMessages, env.traces, env.wireLog, env.ownerLocks},
+                LinkContext{env.clock, m_routedMessages, env.traces, env.wireLog, env.ownerLocks,
+                            m_journal ? &*m_journal : nullptr},
                 env.vendorId),
       m_telemetry(env.clock, env.clockEpochUnixMs, m_statusLine, [this](const QString& text) {
           if (auto* line = control<QLabel>(kSyncResult); line->text() != text)
@@ -166,6 +180,11 @@ void CPelmoraDlg::InitSession()
     m_txRoute = std::make_unique<PanelRoute>(*m_pTxCtrlDlg, m_env.clock);
     for (const ChipType chip : {eCT_RX, eCT_TX}) {
         route(chip).setRecordObserver(&m_telemetry);
+        if (m_journal)
+            route(chip).setReadBackObserver(
+                [this, chip](std::optional<SendImage> rows, std::optional<std::uint8_t> autoBand) {
+                    m_journal->readBack(chip, rows, autoBand);
+                });
         route(chip).setQuietHandler([this, chip](bool quiet) { boardQuiet(chip, quiet); });
     }
     m_session.setClient(eCT_RX, m_rxRoute.get());
@@ -236,6 +255,8 @@ void CPelmoraDlg::onInitDialog()
     startRemotePort();
     if (m_env.telemetryLog)
         (void)startTelemetryLog(*m_env.telemetryLog); // a file that cannot be opened has been reported
+    if (!m_env.journalDirectory.error.empty())
+        m_statusLine.show(m_env.journalDirectory.error);
     if (m_session.present(eCT_RX) || m_session.present(eCT_TX)) {
         armPoll(m_env.clock.nowMs());
         // A kit chosen by serial number that is not there is worth a word

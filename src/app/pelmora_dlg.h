@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/result.h"
+#include "journal/journal.h"
 #include "link/controller_session.h"
 #include "panel/panel_host.h"
 #include "panel/panel_sync.h"
@@ -9,6 +11,7 @@
 #include "prompter_message_sink.h"
 #include "remote/access_policy.h"
 #include "status_line.h"
+#include "telemetry/wall_time.h"
 #include "telemetry_hub.h"
 #include "ui/qt_file_chooser.h"
 #include "ui/template_dialog.h"
@@ -84,6 +87,9 @@ public:
         std::optional<remote::RemotePortSettings> remote = std::nullopt;
         // Told where the port listens once it does, so the locks can name it for a refused program.
         std::function<void(const std::string& address)> remoteServed = {};
+        // Where the change journal goes (defaultJournalDirectory()); none: no journal is
+        // kept, and the reason, if there is one, goes to the status line.
+        Result<std::filesystem::path> journalDirectory = {};
     };
 
     static constexpr int kAboutCommand = 16;
@@ -205,6 +211,8 @@ private:
     RoutedMessageSink m_routedMessages;
     StatusLine m_statusLine;
     ProfileStatus m_profileStatus;
+    WallTime m_wallTime;
+    std::optional<Journal> m_journal; // made before the session, which tells it every change
     ControllerSession m_session;
     TelemetryHub m_telemetry; // the routes hand it records: made before them, gone after them
     std::unique_ptr<PanelRoute> m_rxRoute;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "serve_kit.h"
 
+#include "base/change_observer.h"
 #include "link/controller_session.h"
 
 #include <asio/post.hpp>
@@ -24,6 +25,7 @@ ServeKit::~ServeKit()
 
 void ServeKit::whenLinksFree(std::function<void(bool)> work)
 {
+    const ScopedChangeSource source(ChangeSource::Remote);
     work(true);
 }
 

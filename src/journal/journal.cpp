@@ -90,10 +90,11 @@ void Journal::savedToNvram(ChipType chip)
            now);
 }
 
-void Journal::readBack(ChipType chip, const SendImage& rows, std::optional<std::uint8_t> autoBand)
+void Journal::readBack(ChipType chip, std::optional<SendImage> rows, std::optional<std::uint8_t> autoBand)
 {
     Known& now = known(chip);
-    now.rows = rows;
+    if (rows)
+        now.rows = rows;
     if (autoBand)
         now.autoBand = autoBand;
 }

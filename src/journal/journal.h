@@ -32,8 +32,8 @@ public:
     void autoBandSent(ChipType chip, std::uint8_t value) override;
     void savedToNvram(ChipType chip) override;
 
-    // What a read-back found on the chip; the flag where it was read too.
-    void readBack(ChipType chip, const SendImage& rows, std::optional<std::uint8_t> autoBand);
+    // What a read-back found on the chip: its rows, its band flag, or both.
+    void readBack(ChipType chip, std::optional<SendImage> rows, std::optional<std::uint8_t> autoBand);
 
     // The board's entries, newest first.
     [[nodiscard]] Result<std::vector<JournalEntry>> entries(ChipType chip) const;

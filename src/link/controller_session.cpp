@@ -165,7 +165,11 @@ std::uint16_t ControllerSession::getAutoSynthBand(ChipType chip)
 std::optional<std::uint16_t> ControllerSession::readAutoSynthBand(ChipType chip)
 {
     // Kept text (docs/architecture.md, "Kept names").
-    return byteQuery(chip, {"getAutoSynthBand", kCmdAutoSynthBand, "getAutoSynthBand returned with error"});
+    const std::optional<std::uint16_t> flag =
+        byteQuery(chip, {"getAutoSynthBand", kCmdAutoSynthBand, "getAutoSynthBand returned with error"});
+    if (flag)
+        clientFor(chip).AutoBandRcvd(*flag);
+    return flag;
 }
 
 std::uint16_t ControllerSession::getResetCount(ChipType chip)

@@ -19,6 +19,8 @@ public:
     virtual void SyncChanged(int) {}
     virtual void DirtyRcvd(bool) {}
     virtual void ChipRowsRcvd(const RowImage&) {}
+    // The automatic synthesizer band flag as read (0 off).
+    virtual void AutoBandRcvd(std::uint16_t) {}
     virtual void FirmwareVersionRcvd(const FirmwareVersionRecord&) {}
     // The poll found the controller gone; the link is no longer present.
     virtual void ConnectionLost() {}

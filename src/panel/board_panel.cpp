@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "board_panel.h"
 
+#include "base/change_observer.h"
 #include "base/sinks.h"
 #include "base/text_format.h"
 #include "chip/board_channel.h"
@@ -151,8 +152,11 @@ void BoardPanel::CommitFields()
     if (m_bUpdating)
         return;
     ControllerSession& session = m_pMainDlg->session();
-    session.SendRows(m_chip, m_sendImage);
-    session.setAutoSynthBand(m_chip, *m_synth.autoBand);
+    {
+        const ScopedChangeSource source(ChangeSource::Panel);
+        session.SendRows(m_chip, m_sendImage);
+        session.setAutoSynthBand(m_chip, *m_synth.autoBand);
+    }
     setSaveReloadEnabled(true);
     chipHolds(m_sendImage);
     m_pMainDlg->channelShown(m_chip);
@@ -213,6 +217,7 @@ void BoardPanel::resetToNormalOpConstants()
     if (m_prompter.ask(this, QStringLiteral("Proceed with Reset of Normal Operation Constants ?"),
                        PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
+    const ScopedChangeSource source(ChangeSource::NormalOpConstants);
     SetNormalOpConstants();
     CommitFields();
     ShowFields(OtherPanel::Untouched);

@@ -2,6 +2,7 @@
 // Profiles: the panel's settings out to a file and back.
 #include "board_panel.h"
 
+#include "base/change_observer.h"
 #include "link/controller_session.h"
 
 namespace pelmora {
@@ -15,6 +16,7 @@ BoardProfile BoardPanel::profile() const
 // then show them as a read-back would.
 bool BoardPanel::loadProfile(const BoardProfile& profile)
 {
+    const ScopedChangeSource source(ChangeSource::Profile);
     ControllerSession& session = m_pMainDlg->session();
     const bool rowsSent = session.SendRows(m_chip, profile.rows);
     const bool flagSent = session.setAutoSynthBand(m_chip, profile.autoBand);

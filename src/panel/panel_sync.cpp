@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "panel_sync.h"
 
+#include "base/change_observer.h"
 #include "panel/board_panel.h"
 #include "panel/panel_host.h"
 
@@ -10,6 +11,7 @@ namespace pelmora {
 
 void PanelSync::syncClicked(BoardPanel& from)
 {
+    const ScopedChangeSource source(ChangeSource::Sync);
     const int state = from.syncChecked() ? 1 : 0;
     for (ChipType chip : {eCT_RX, eCT_TX})
         if (BoardPanel* panel = m_host.panel(chip))
@@ -33,6 +35,7 @@ void PanelSync::channelSent(BoardPanel& from)
     if (m_channelGoingRound || !from.syncChecked())
         return;
     const QScopedValueRollback goingRound(m_channelGoingRound, true);
+    const ScopedChangeSource source(ChangeSource::Sync);
     const PlanId plan = from.checkedPlan();
     const int index = from.listedChannel();
     if (BoardPanel* to = other(from)) {

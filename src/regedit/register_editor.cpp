@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "regedit/register_editor.h"
 
-#include "regedit/register_editor_owner.h"
+#include "base/change_observer.h"
 #include "chip/register_image.h"
+#include "regedit/register_editor_owner.h"
 #include "ui/prompter.h"
 
 #include <QComboBox>
@@ -111,9 +112,11 @@ void RegisterEditor::onCommand(int command)
     case id::kGen3Defaults:
         LoadDefaults(factoryDefaults(m_variant.chip, BoardGeneration::Gen3));
         break;
-    case id::kTransfer:
+    case id::kTransfer: {
+        const ScopedChangeSource source(ChangeSource::Editor);
         m_owner.SendChipRows(m_toBeWritten);
         break;
+    }
     case id::kReadArray:
         m_owner.ReadChipRows();
         break;

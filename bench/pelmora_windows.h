@@ -31,6 +31,7 @@ public:
     void showLivePlot();
     // Makes the main window the active one, whichever was shown last.
     void activateMainWindow();
+    [[nodiscard]] CPelmoraDlg& dialog() { return *m_dlg; }
     // Throws if any message box was shown.
     void checkQuiet() const;
 

@@ -93,7 +93,8 @@ int main(int argc, char** argv)
         {"Sync channel change",
          [](RxCtrlDlg& panel, int run) { chooseChannel(panel, run % 2 == 0 ? 1 : 2); }},
         {"Set Normal Op. Constants",
-         [](RxCtrlDlg& panel, int) {
+         [&windows](RxCtrlDlg& panel, int) {
+             windows.prompter().script(PromptAnswer::Yes); // "Proceed with Reset of ...?"
              panel.control<QAbstractButton>(panel_id::kNormalOpConstants)->click();
          }},
         {"Profile load", [](RxCtrlDlg& panel, int) { (void)panel.loadProfile(panel.profile()); }},
@@ -107,6 +108,10 @@ int main(int argc, char** argv)
         std::sort(holds.begin(), holds.end());
         std::printf("%-26s %10.0f %10.0f\n", action.name, holds[holds.size() / 2], holds.back());
     }
-    windows.checkQuiet();
+    // Only the questions the runs answered were asked.
+    if (windows.prompter().asked().size() != static_cast<std::size_t>(runs)) {
+        std::fprintf(stderr, "an unexpected message box was shown\n");
+        return 1;
+    }
     return 0;
 }

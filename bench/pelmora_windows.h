@@ -31,6 +31,9 @@ public:
     void showLivePlot();
     // Makes the main window the active one, whichever was shown last.
     void activateMainWindow();
+    [[nodiscard]] CPelmoraDlg& dialog() { return *m_dlg; }
+    // For a benchmark that answers the boxes it means to open.
+    [[nodiscard]] ScriptedPrompter& prompter() { return m_prompter; }
     // Throws if any message box was shown.
     void checkQuiet() const;
 

@@ -18,12 +18,12 @@ struct ListSetting {
     CSliderGroup* group;
     int trackbar;
     int list;
-    bool inverted;
-    int tickSpacing; // 0 keeps the trackbar's
+    bool inverted = false;
+    int tickSpacing = 0; // 0 keeps the trackbar's
     ListTable table;
     std::uint8_t* field;
-    std::uint8_t* secondField;
-    const char* invalidMessage; // a read-back code without an entry; nullptr shows nothing
+    std::uint8_t* secondField = nullptr;
+    const char* invalidMessage = nullptr; // a read-back code without an entry; nullptr shows nothing
 };
 
 // Two radios writing one bit: 1 while `on` is checked.

@@ -16,15 +16,26 @@ TxCtrlDlg::TxCtrlDlg(MorvaneAPI& videoApi, Prompter& prompter, TraceSink& traces
     // normal-operation values itself.
     SetNormalOpConstants();
 
-    constexpr bool inverted = true;
     TxRegisterFields& f = m_fields;
     startUp(
         {
-            ListSetting{&m_ifFilterQGroup, tx_id::kIfFilterQTrackbar, tx_id::kIfFilterQList, inverted, 1,
-                        kIfFilterQTable, &f.ifFilterQ, nullptr, "Invalid IF Filter Q value encountered"},
-            ListSetting{&m_ifAttenGroup, tx_id::kIfAttenTrackbar, tx_id::kIfAttenList, inverted, 5,
-                        kIfAttenTable, &f.ifAtten, nullptr, "Invalid IF Attenuation value encountered"},
-            RadioPair{tx_id::kFmOn, tx_id::kFmOff, &f.fmOn},
+            ListSetting{.group = &m_ifFilterQGroup,
+                        .trackbar = tx_id::kIfFilterQTrackbar,
+                        .list = tx_id::kIfFilterQList,
+                        .inverted = true,
+                        .tickSpacing = 1,
+                        .table = kIfFilterQTable,
+                        .field = &f.ifFilterQ,
+                        .invalidMessage = "Invalid IF Filter Q value encountered"},
+            ListSetting{.group = &m_ifAttenGroup,
+                        .trackbar = tx_id::kIfAttenTrackbar,
+                        .list = tx_id::kIfAttenList,
+                        .inverted = true,
+                        .tickSpacing = 5,
+                        .table = kIfAttenTable,
+                        .field = &f.ifAtten,
+                        .invalidMessage = "Invalid IF Attenuation value encountered"},
+            RadioPair{.on = tx_id::kFmOn, .off = tx_id::kFmOff, .field = &f.fmOn},
             SynthSettings{},
         },
         {&f.synthFreq, &f.synthBand, &f.autoBand});

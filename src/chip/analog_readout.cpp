@@ -19,10 +19,6 @@ constexpr AnalogReadout kReadouts[] = {
     {8, 117, 1.2F, 2, "V", "Power", "1.5", 1.5F},
 };
 
-} // namespace
-
-namespace {
-
 float scaled(const AnalogReadout& readout, std::uint16_t raw)
 {
     const float ratio = static_cast<float>(raw) / static_cast<float>(readout.rawFullScale);

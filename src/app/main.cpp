@@ -171,7 +171,7 @@ int main(int argc, char** argv)
     env.settings = &settings;
     env.theme = startLook;
     env.remote = remoteSettings.value;
-    env.journalDirectory = defaultJournalDirectory();
+    env.journalDirectory = journalDirectory(session.simulationState());
     // A program refused the kit is told where to reach it instead.
     env.remoteServed = [&session](const std::string& address) {
         for (const std::string& problem : session.setRemoteAddress(address))

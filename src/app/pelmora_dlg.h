@@ -87,7 +87,7 @@ public:
         std::optional<remote::RemotePortSettings> remote = std::nullopt;
         // Told where the port listens once it does, so the locks can name it for a refused program.
         std::function<void(const std::string& address)> remoteServed = {};
-        // Where the change journal goes (defaultJournalDirectory()); none: no journal is
+        // Where the change journal goes (journalDirectory()); none: no journal is
         // kept, and the reason, if there is one, goes to the status line.
         Result<std::filesystem::path> journalDirectory = {};
     };

@@ -433,7 +433,7 @@ int runCommand(const Command& command, const CommandArgs& args, SessionResources
     const WallTime wallTime(resources.clock(),
                             WallTime::systemUnixMs() - std::llround(resources.clock().nowMs()));
     const ControllerSession* serials = nullptr;
-    const Result<std::filesystem::path> journalDir = defaultJournalDirectory();
+    const Result<std::filesystem::path> journalDir = journalDirectory(resources.simulationState());
     std::optional<Journal> journal;
     if (journalDir.value) {
         journal.emplace(

@@ -36,8 +36,10 @@ std::string readPart(const std::filesystem::path& part, std::size_t maxBytes,
 
 } // namespace
 
-Result<std::filesystem::path> defaultJournalDirectory()
+Result<std::filesystem::path> journalDirectory(const std::optional<std::filesystem::path>& virtualBoardsState)
 {
+    if (virtualBoardsState)
+        return {*virtualBoardsState / "journal", {}};
     const auto absolute = [](const char* value) -> std::optional<std::filesystem::path> {
         if (value == nullptr || !std::filesystem::path(value).is_absolute())
             return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,12 @@ namespace pelmora {
 // the one before. A board's journal never holds much more than 2 MiB.
 inline constexpr std::size_t kJournalPartBytes = 1024 * 1024;
 
-// $XDG_STATE_HOME/pelmora/journal, or ~/.local/state/pelmora/journal.
-[[nodiscard]] Result<std::filesystem::path> defaultJournalDirectory();
+// $XDG_STATE_HOME/pelmora/journal, or ~/.local/state/pelmora/journal; for
+// virtual boards, "journal" in the directory that keeps their state, so that
+// a fresh set of virtual boards starts with no history and real boards'
+// journals never hold a virtual board's changes.
+[[nodiscard]] Result<std::filesystem::path>
+journalDirectory(const std::optional<std::filesystem::path>& virtualBoardsState);
 
 // A serial number as a file name: ASCII letters, digits, '-' and '_' as they
 // are, every other byte as %XX; "no-serial" for an empty one.

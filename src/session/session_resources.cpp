@@ -97,6 +97,7 @@ openSession(const SessionOptions& options, const std::string& program, Clock& cl
         if (!stateDirectory.value)
             return {std::nullopt, stateDirectory.error};
         config.value->stateDirectory = stateDirectory.value;
+        session->m_simulationState = stateDirectory.value;
         config.value->owner = session->m_ownerLocks->owner();
         auto created = emu::VirtualBackend::create(*config.value, clock);
         if (!created.value)

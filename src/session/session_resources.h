@@ -6,6 +6,7 @@
 #include "session_options.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,6 +40,8 @@ public:
     [[nodiscard]] OwnerLocks& ownerLocks() { return *m_ownerLocks; }
     // The backend when simulating (to power-cycle a board), else null.
     [[nodiscard]] emu::VirtualBackend* simulation() { return m_simulation; }
+    // Where the virtual boards keep their state; nothing for real controllers.
+    [[nodiscard]] const std::optional<std::filesystem::path>& simulationState() const { return m_simulationState; }
     // Where the video library reaches the transmitter's skews: the virtual
     // transmitter's; null for real controllers, whose way is not known.
     [[nodiscard]] VideoSkewTransport* videoSkews() { return m_videoSkews.get(); }
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<OwnerLocks> m_ownerLocks;
     std::unique_ptr<HidBackend> m_backend;
     emu::VirtualBackend* m_simulation = nullptr;
+    std::optional<std::filesystem::path> m_simulationState;
     std::unique_ptr<WireLog> m_wireLog;
     std::unique_ptr<TraceSink> m_traces;
     std::unique_ptr<VideoSkewTransport> m_videoSkews;

@@ -21,7 +21,7 @@ std::string sentRows(const CliOutcome& rows)
 // change; a board that does not give it quietly has the journal of no serial number.
 TEST_F(JournalCommands, AChangeLandsInItsBoardsOwnJournal)
 {
-    const std::filesystem::path journals = root / "default-state" / "pelmora" / "journal";
+    const std::filesystem::path journals = stateDir / "journal"; // the virtual boards' own
     const struct {
         std::vector<std::string> words;
         bool silent; // from before the serial-number query on: the save needs no reply

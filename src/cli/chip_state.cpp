@@ -8,7 +8,7 @@
 
 namespace pelmora::cli {
 
-std::optional<ChipState> readChipState(CommandRun& run, ChipType chip)
+std::optional<ChipSettings> readChipState(CommandRun& run, ChipType chip)
 {
     const std::optional<RowImage> rows = run.session.ReadRows(chip);
     if (!rows)
@@ -16,7 +16,7 @@ std::optional<ChipState> readChipState(CommandRun& run, ChipType chip)
     const std::optional<std::uint16_t> autoBand = run.session.readAutoSynthBand(chip);
     if (!autoBand)
         return std::nullopt;
-    ChipState state;
+    ChipSettings state;
     std::copy_n(rows->begin(), kRowCount, state.rows.begin());
     state.autoBand = *autoBand != 0 ? 1 : 0;
     if (run.journal != nullptr)
@@ -24,7 +24,7 @@ std::optional<ChipState> readChipState(CommandRun& run, ChipType chip)
     return state;
 }
 
-Committed sendChipState(CommandRun& run, ChipType chip, const ChipState& state)
+Committed sendChipState(CommandRun& run, ChipType chip, const ChipSettings& state)
 {
     if (!run.session.SendRows(chip, state.rows))
         return Committed::Nothing;

@@ -2,21 +2,16 @@
 #pragma once
 
 #include "board_commands.h"
+#include "journal/chip_settings.h"
 
 #include <cstdint>
 #include <optional>
 
 namespace pelmora::cli {
 
-// A chip's rows 0 .. 14 and its automatic band flag: what a panel commits.
-struct ChipState {
-    SendImage rows{};
-    std::uint8_t autoBand = 0;
-};
-
 // The chip's rows and flag as they are now; nothing when a read failed (the
 // command set has said why).
-[[nodiscard]] std::optional<ChipState> readChipState(CommandRun& run, ChipType chip);
+[[nodiscard]] std::optional<ChipSettings> readChipState(CommandRun& run, ChipType chip);
 
 // How far a commit got on a board.
 enum class Committed {
@@ -29,6 +24,6 @@ enum class Committed {
 
 // Rows, then the flag: what a panel's commit sends. A failed write ends it:
 // nothing more goes to a handle that failed.
-[[nodiscard]] Committed sendChipState(CommandRun& run, ChipType chip, const ChipState& state);
+[[nodiscard]] Committed sendChipState(CommandRun& run, ChipType chip, const ChipSettings& state);
 
 } // namespace pelmora::cli

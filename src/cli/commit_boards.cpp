@@ -42,7 +42,7 @@ bool commitBoards(CommandRun& run, std::span<const ChipType> chips, const Commit
     for (std::size_t i = 0; i < chips.size(); ++i) {
         if (chips.size() > 1)
             run.messages.setBoard(std::string(boardName(chips[i])));
-        const std::optional<ChipState> state = commitOf(chips[i]);
+        const std::optional<ChipSettings> state = commitOf(chips[i]);
         outcomes[i] = state ? sendChipState(run, chips[i], *state) : Committed::NotRead;
         if (outcomes[i] != Committed::All)
             break;

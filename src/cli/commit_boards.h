@@ -15,7 +15,7 @@ namespace pelmora::cli {
 
 // What to commit to a board; nothing when it cannot be worked out (the
 // reason has been shown).
-using CommitOf = std::function<std::optional<ChipState>(ChipType)>;
+using CommitOf = std::function<std::optional<ChipSettings>(ChipType)>;
 
 // Commits to each board in turn as a panel does, the receiver first; with
 // two, their messages name the board. A board that fails leaves the rest

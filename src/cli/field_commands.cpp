@@ -23,7 +23,7 @@ struct ChipRows {
 // (the command set has said why).
 std::optional<ChipRows> readChip(CommandRun& run, ChipType chip)
 {
-    const std::optional<ChipState> state = readChipState(run, chip);
+    const std::optional<ChipSettings> state = readChipState(run, chip);
     if (!state)
         return std::nullopt;
     return ChipRows{decodeFields(chip, state->rows), state->autoBand};
@@ -41,7 +41,7 @@ void assign(ChipType chip, ChipRows& chipRows, const FieldAssignment& assignment
     chipRows.values[static_cast<std::size_t>(field - fields.begin())] = assignment.value;
 }
 
-ChipState stateOf(ChipType chip, const ChipRows& chipRows)
+ChipSettings stateOf(ChipType chip, const ChipRows& chipRows)
 {
     return {encodeFields(chip, chipRows.values), chipRows.autoBand};
 }
@@ -64,7 +64,7 @@ CommandOutput decodeRows(const CommandArgs& args)
 CommandOutput setFields(CommandRun& run)
 {
     // Its failures are among the messages: nothing else to print.
-    (void)commitBoards(run, boardsOf(run.args), [&run](ChipType chip) -> std::optional<ChipState> {
+    (void)commitBoards(run, boardsOf(run.args), [&run](ChipType chip) -> std::optional<ChipSettings> {
         std::optional<ChipRows> chipRows = readChip(run, chip);
         if (!chipRows)
             return std::nullopt;
@@ -82,7 +82,7 @@ CommandOutput chooseChannel(CommandRun& run)
     const Channel& channel =
         planTable(run.args.channel.planId).channels[static_cast<std::size_t>(run.args.channel.index)];
     const bool committed =
-        commitBoards(run, boardsOf(run.args), [&](ChipType chip) -> std::optional<ChipState> {
+        commitBoards(run, boardsOf(run.args), [&](ChipType chip) -> std::optional<ChipSettings> {
             std::optional<ChipRows> chipRows = readChip(run, chip);
             if (!chipRows)
                 return std::nullopt;

@@ -4,7 +4,9 @@
 #include "base/change_observer.h"
 #include "base/text_format.h"
 #include "chip_state.h"
+#include "journal/chip_settings.h"
 #include "journal/journal.h"
+#include "journal/journal_text.h"
 #include "session/stream_sinks.h"
 #include "telemetry/wall_time.h"
 
@@ -13,15 +15,6 @@
 namespace pelmora::cli {
 
 namespace {
-
-std::string fieldsText(const std::vector<FieldChange>& fields)
-{
-    std::string text;
-    for (const FieldChange& change : fields)
-        text += (text.empty() ? "" : ", ") + change.field + ' ' + std::to_string(change.before) + " -> " +
-                std::to_string(change.after);
-    return text;
-}
 
 nlohmann::json fieldsJson(const std::vector<FieldChange>& fields)
 {
@@ -44,16 +37,7 @@ nlohmann::json flagJson(std::optional<std::uint8_t> flag)
 // One entry as history prints it: time, source, what changed.
 std::string entryText(const JournalEntry& entry)
 {
-    std::string what;
-    if (entry.kind == ChangeKind::Save)
-        what = "saved to non-volatile memory";
-    else if (!entry.fields.empty())
-        what = fieldsText(entry.fields);
-    else if (entry.kind == ChangeKind::Rows)
-        what = "rows " + spacedHex(*entry.rowsAfter) + " (before unknown)";
-    else
-        what = "autoBand " + std::to_string(entry.autoBandAfter.value_or(0)) + " (before unknown)";
-    return isoTime(entry.unixMs) + '\t' + std::string(sourceName(entry.source)) + '\t' + what;
+    return isoTime(entry.unixMs) + '\t' + std::string(sourceName(entry.source)) + '\t' + changeText(entry);
 }
 
 nlohmann::json entryJson(const JournalEntry& entry)
@@ -84,7 +68,7 @@ std::optional<std::vector<JournalEntry>> journalOf(CommandRun& run)
 
 // Sends the state as a panel's commit, put down to `source`; says which
 // fields it changes from `now`.
-CommandOutput sendBack(CommandRun& run, ChangeSource source, const ChipState& now, const ChipState& target,
+CommandOutput sendBack(CommandRun& run, ChangeSource source, const ChipSettings& now, const ChipSettings& target,
                        const std::string& done)
 {
     const std::vector<FieldChange> fields =
@@ -143,8 +127,7 @@ CommandOutput undoChange(CommandRun& run)
     const auto now = readChipState(run, run.args.chip);
     if (!now)
         return {};
-    const ChipState target{*undone.rowsBefore, undone.autoBandBefore.value_or(now->autoBand)};
-    CommandOutput output = sendBack(run, ChangeSource::Undo, *now, target,
+    CommandOutput output = sendBack(run, ChangeSource::Undo, *now, *settingsBefore(undone, now->autoBand),
                                     "undid the change of " + isoTime(undone.unixMs) + " (" +
                                         std::string(sourceName(undone.source)) + ")");
     output.json["undone"] = entryJson(undone);
@@ -156,9 +139,8 @@ CommandOutput restoreRows(CommandRun& run)
     const auto entries = journalOf(run);
     if (!entries)
         return {};
-    const auto last =
-        std::ranges::find_if(*entries, [](const JournalEntry& entry) { return entry.rowsAfter.has_value(); });
-    if (last == entries->end()) {
+    const JournalEntry* last = lastSent(*entries);
+    if (last == nullptr) {
         run.messages.show("the " + std::string(boardName(run.args.chip)) +
                           " journal holds no rows to restore");
         return {};
@@ -166,9 +148,9 @@ CommandOutput restoreRows(CommandRun& run)
     const auto now = readChipState(run, run.args.chip);
     if (!now)
         return {};
-    const ChipState target{*last->rowsAfter, last->autoBandAfter.value_or(now->autoBand)};
     const std::string since = isoTime(last->unixMs);
-    if (target.rows == now->rows && target.autoBand == now->autoBand) {
+    const std::optional<LostSettings> lost = lostSettings(run.args.chip, *last, *now);
+    if (!lost) {
         CommandOutput output;
         output.lines.push_back("the " + std::string(boardName(run.args.chip)) +
                                " rows match the journal's last (" + since + "): nothing to restore");
@@ -177,7 +159,7 @@ CommandOutput restoreRows(CommandRun& run)
         output.json["since"] = since;
         return output;
     }
-    CommandOutput output = sendBack(run, ChangeSource::Restore, *now, target,
+    CommandOutput output = sendBack(run, ChangeSource::Restore, *now, lost->sent,
                                     "restored the rows of " + since + "; the board had lost:");
     output.json["restored"] = true;
     output.json["since"] = since;

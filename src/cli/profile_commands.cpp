@@ -33,7 +33,7 @@ CommandOutput saveProfile(CommandRun& run)
         if (run.args.bothBoards)
             run.messages.setBoard(std::string(boardName(chip)));
         run.session.ReadSerialNumber(chip);
-        const std::optional<ChipState> state = readChipState(run, chip);
+        const std::optional<ChipSettings> state = readChipState(run, chip);
         run.messages.setBoard({});
         if (!state)
             return {};
@@ -55,7 +55,7 @@ CommandOutput loadProfile(CommandRun& run)
 {
     (void)commitBoards(run, boardsOf(run.args), [&run](ChipType chip) {
         const BoardProfile& board = boardOf(run.args.profile, chip);
-        return std::optional<ChipState>(ChipState{board.rows, board.autoBand});
+        return std::optional<ChipSettings>(ChipSettings{board.rows, board.autoBand});
     });
     return {};
 }
@@ -135,7 +135,7 @@ std::string prepareDiff(CommandArgs& args, const std::vector<std::string>& words
 
 CommandOutput runDiff(CommandRun& run)
 {
-    const std::optional<ChipState> state = readChipState(run, run.args.chip);
+    const std::optional<ChipSettings> state = readChipState(run, run.args.chip);
     if (!state)
         return {};
     const RegisterReference& reference = run.args.reference;

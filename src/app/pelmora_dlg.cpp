@@ -4,6 +4,7 @@
 #include "about_dlg.h"
 #include "app_remote_kit.h"
 #include "base/clock.h"
+#include "journal/journal_text.h"
 #include "kit_profile_menu.h"
 #include "panel/monitor_dlg.h"
 #include "panel/panel_menu.h"
@@ -176,14 +177,21 @@ void CPelmoraDlg::InitSession()
     m_pTxCtrlDlg = new TxCtrlDlg(m_videoApi, m_env.prompter, m_env.traces, this);
     m_pTxCtrlDlg->m_pMainDlg = this;
     m_pMonitorDlg = new MonitorDlg(this);
+    if (m_journal)
+        m_journalWindows.emplace(*m_journal, std::array<BoardPanel*, 2>{m_pRxCtrlDlg, m_pTxCtrlDlg},
+                                 [this](const JournalEntry& entry) {
+                                     m_telemetry.changeSent({entry.unixMs, entry.chip,
+                                                             std::string(sourceName(entry.source)),
+                                                             changeText(entry)});
+                                 });
     m_rxRoute = std::make_unique<PanelRoute>(*m_pRxCtrlDlg, m_env.clock);
     m_txRoute = std::make_unique<PanelRoute>(*m_pTxCtrlDlg, m_env.clock);
     for (const ChipType chip : {eCT_RX, eCT_TX}) {
         route(chip).setRecordObserver(&m_telemetry);
-        if (m_journal)
+        if (m_journalWindows)
             route(chip).setReadBackObserver(
                 [this, chip](std::optional<SendImage> rows, std::optional<std::uint8_t> autoBand) {
-                    m_journal->readBack(chip, rows, autoBand);
+                    m_journalWindows->readBack(chip, rows, autoBand);
                 });
         route(chip).setQuietHandler([this, chip](bool quiet) { boardQuiet(chip, quiet); });
     }
@@ -275,6 +283,8 @@ void CPelmoraDlg::startBoard(ChipType chip)
     BoardPanel* board = panel(chip);
     board->boardAttached();
     route(chip).boardAttached();
+    if (m_journalWindows)
+        m_journalWindows->boardStarted(chip);
     board->show();
     m_session.ReadSerialNumber(chip);
     m_session.ReadFirmwareVersion(chip);

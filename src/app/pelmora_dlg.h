@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/result.h"
+#include "journal_windows.h"
 #include "journal/journal.h"
 #include "link/controller_session.h"
 #include "panel/panel_host.h"
@@ -213,6 +214,7 @@ private:
     ProfileStatus m_profileStatus;
     WallTime m_wallTime;
     std::optional<Journal> m_journal; // made before the session, which tells it every change
+    std::optional<JournalWindows> m_journalWindows; // with the panels
     ControllerSession m_session;
     TelemetryHub m_telemetry; // the routes hand it records: made before them, gone after them
     std::unique_ptr<PanelRoute> m_rxRoute;

@@ -58,6 +58,8 @@ public:
     }
 
     void recordRcvd(ChipType chip, const ADRecord& record) override;
+    // A change sent to a chip, for the live plot to mark.
+    void changeSent(AnalogHistory::SentChange change) { m_history.add(std::move(change)); }
 
 private:
     void showSyncLine();

@@ -38,6 +38,8 @@ void Journal::record(JournalEntry entry, Known& known)
     known.rows = entry.rowsAfter;
     known.autoBand = entry.autoBandAfter;
     const Result<Done> appended = m_store.append(entry);
+    if (m_recorded)
+        m_recorded(entry);
     if (appended.value || m_failureShown)
         return;
     m_failureShown = true;

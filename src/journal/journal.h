@@ -32,6 +32,9 @@ public:
     void autoBandSent(ChipType chip, std::uint8_t value) override;
     void savedToNvram(ChipType chip) override;
 
+    // Gets each entry as it is journalled (written or not).
+    void setRecordedHandler(std::function<void(const JournalEntry&)> handler) { m_recorded = std::move(handler); }
+
     // What a read-back found on the chip: its rows, its band flag, or both.
     void readBack(ChipType chip, std::optional<SendImage> rows, std::optional<std::uint8_t> autoBand);
 
@@ -60,6 +63,7 @@ private:
     ChangeSource m_defaultSource;
     std::array<Known, 2> m_known; // rx, tx
     bool m_failureShown = false;
+    std::function<void(const JournalEntry&)> m_recorded;
 };
 
 } // namespace pelmora

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/change_observer.h"
 #include "base/protocol.h"
 #include "chip/board_profile.h"
 #include "link/pelmora_client.h"
@@ -91,6 +92,8 @@ public:
     // Sends a checked profile as a commit does, rows then flag, and shows it;
     // false when either write failed (it has been reported).
     bool loadProfile(const BoardProfile& profile);
+    // The same for settings from elsewhere (an undo, a restore), put down to `source`.
+    bool commitSettings(const SendImage& rows, std::uint8_t autoBand, ChangeSource source);
     // Rows (and the band flag, when it was sent too) that went to the chip
     // from elsewhere (a remote command): the controls show them as after a
     // Refresh, and the panel keeps them as what it last sent.

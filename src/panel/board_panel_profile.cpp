@@ -16,11 +16,16 @@ BoardProfile BoardPanel::profile() const
 // then show them as a read-back would.
 bool BoardPanel::loadProfile(const BoardProfile& profile)
 {
-    const ScopedChangeSource source(ChangeSource::Profile);
+    return commitSettings(profile.rows, profile.autoBand, ChangeSource::Profile);
+}
+
+bool BoardPanel::commitSettings(const SendImage& rows, std::uint8_t autoBand, ChangeSource source)
+{
+    const ScopedChangeSource scope(source);
     ControllerSession& session = m_pMainDlg->session();
-    const bool rowsSent = session.SendRows(m_chip, profile.rows);
-    const bool flagSent = session.setAutoSynthBand(m_chip, profile.autoBand);
-    showCommitted(profile.rows, profile.autoBand);
+    const bool rowsSent = session.SendRows(m_chip, rows);
+    const bool flagSent = session.setAutoSynthBand(m_chip, autoBand);
+    showCommitted(rows, autoBand);
     return rowsSent && flagSent;
 }
 

@@ -32,6 +32,7 @@ constexpr StripChart::ValueAxis kTemperatureAxis{20, 50, 5, StripChart::Fit::Who
 constexpr StripChart::ValueAxis kRailAxis{-2, 2, 1, StripChart::Fit::AroundZero};
 constexpr int kTransmitterLighter = 160; // percent
 constexpr QSize kPreferredSize(900, 640);
+const QColor kSentColour(0x55, 0x55, 0x55); // a change's tick: neither board's nor a lock's colour
 
 // One colour per readout, the transmitter's lighter.
 const QColor kReadoutColours[kReadoutCount] = {
@@ -137,6 +138,14 @@ QString clockText(std::int64_t unixMs)
     return QDateTime::fromMSecsSinceEpoch(unixMs).toString(QStringLiteral("hh:mm:ss"));
 }
 
+// "Rx panel at 12:01:02: ifAtten 0 -> 3"
+QString sentText(const AnalogHistory::SentChange& change)
+{
+    return QStringLiteral("%1 %2 at %3: %4")
+        .arg(boardName(change.chip), QString::fromStdString(change.source), clockText(change.unixMs),
+             QString::fromStdString(change.what));
+}
+
 } // namespace
 
 LivePlotWindow::LivePlotWindow(const AnalogHistory& history, const Clock& clock, QWidget* parent)
@@ -185,6 +194,9 @@ LivePlotWindow::LivePlotWindow(const AnalogHistory& history, const Clock& clock,
     m_lastChange = new QLabel(this);
     m_lastChange->setAccessibleDescription(QStringLiteral("Last lock change"));
     layout->addWidget(m_lastChange);
+    m_lastSent = new QLabel(this);
+    m_lastSent->setAccessibleDescription(QStringLiteral("Last change sent"));
+    layout->addWidget(m_lastSent);
     // As large as asked where the screen has room, never larger than the room.
     resize(kPreferredSize.boundedTo(screen()->availableGeometry().size().shrunkBy(frameMargins(*this))));
 }
@@ -210,6 +222,7 @@ void LivePlotWindow::showEvent(QShowEvent* event)
     for (StripChart* chart : m_charts)
         chart->clear();
     m_drawnUntilMs.fill(std::numeric_limits<std::int64_t>::min());
+    m_sentDrawn = 0;
     redraw();
 }
 
@@ -223,6 +236,13 @@ void LivePlotWindow::redraw()
             for (StripChart* chart : m_charts)
                 chart->addMarker({change.unixMs, lockColour(change.lock),
                                   boardName(change.chip) + ' ' + lockName(change.lock)});
+    const auto& sent = m_history.sentChanges();
+    for (auto change = sent.end() - static_cast<std::ptrdiff_t>(
+                                         std::min(m_history.sentCount() - m_sentDrawn, sent.size()));
+         change != sent.end(); ++change)
+        for (StripChart* chart : m_charts)
+            chart->addMarker({change->unixMs, kSentColour, {}, sentText(*change), true});
+    m_sentDrawn = m_history.sentCount();
     for (const ChipType chip : kBoards) {
         const auto& samples = m_history.samples(chip);
         std::int64_t& drawnUntil = m_drawnUntilMs[slot(chip)];
@@ -245,6 +265,7 @@ void LivePlotWindow::redraw()
         chart->showAdded();
     showCurrentValues();
     showLastChange();
+    showLastSent();
 }
 
 void LivePlotWindow::showCurrentValues()
@@ -277,6 +298,14 @@ void LivePlotWindow::showLastChange()
     setTextIfChanged(*m_lastChange,
                      QStringLiteral("Last lock change: %1 %2 at %3")
                          .arg(boardName(last.chip), lockName(last.lock), clockText(last.unixMs)));
+}
+
+void LivePlotWindow::showLastSent()
+{
+    if (m_history.sentChanges().empty())
+        return;
+    setTextIfChanged(*m_lastSent,
+                     QStringLiteral("Last change sent: ") + sentText(m_history.sentChanges().back()));
 }
 
 } // namespace pelmora

@@ -20,7 +20,8 @@ class StripChart;
 
 // Both boards' temperatures, and their rails as per cent from nominal, over
 // the last ten minutes, with every change of lock state marked on the time
-// axis and the current values (degrees, volts) as text. It draws what the
+// axis, a tick beside them for every change sent to a chip (its source and
+// fields in a tool tip), and the current values (degrees, volts) as text. It draws what the
 // history gained, every five seconds at most on the session clock, and only
 // while shown.
 class LivePlotWindow final : public QWidget {
@@ -53,6 +54,7 @@ private:
     void redraw();
     void showCurrentValues();
     void showLastChange();
+    void showLastSent();
 
     const AnalogHistory& m_history;
     const Clock& m_clock;
@@ -61,6 +63,8 @@ private:
     std::array<std::array<QLabel*, kColumns>, 2> m_current{};
     std::array<std::array<std::optional<double>, kReadoutCount>, 2> m_shownReadouts{}; // per board
     QLabel* m_lastChange = nullptr;
+    QLabel* m_lastSent = nullptr;
+    std::size_t m_sentDrawn = 0; // of the history's sent changes
     std::optional<double> m_lastRedrawMs;
     int m_redraws = 0;
 };

@@ -5,9 +5,11 @@
 
 #include <QDateTime>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPolygonF>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,8 @@ constexpr int kSwatchWidth = 14;
 constexpr int kLabelEveryTicks = 2; // a time label at every other tick
 constexpr int kMinimumHeight = 160;
 constexpr std::size_t kCaptionRows = 3;
+constexpr int kTickHalfWidth = 4; // a change's tick on the time axis
+constexpr int kTickHeight = 8;
 // A full render draws each run of points as its lowest and highest: two
 // pixels a run keep every spike at half the points of one a pixel.
 constexpr std::size_t kPixelsPerRun = 2;
@@ -394,6 +398,10 @@ QRect StripChart::drawStretch(QPainter& painter, std::size_t line, std::span<con
 QRect StripChart::markerArea(const Marker& marker) const
 {
     const int x = m_plotArea.left() + static_cast<int>(layerPoint({marker.unixMs, m_low}).x());
+    if (marker.tick)
+        return QRect(x - kTickHalfWidth, m_plotArea.bottom() - kTickHeight, 2 * kTickHalfWidth + 1,
+                     kTickHeight + 1) &
+               m_plotArea;
     return QRect(x - 1, m_plotArea.top(), fontMetrics().horizontalAdvance(marker.caption) + 6,
                  m_plotArea.height()) &
            m_plotArea;
@@ -403,6 +411,15 @@ void StripChart::drawMarker(QPainter& painter, std::size_t index) const
 {
     const Marker& marker = m_markers[index];
     const qreal x = m_plotArea.left() + layerPoint({marker.unixMs, m_low}).x();
+    if (marker.tick) {
+        const qreal bottom = m_plotArea.bottom();
+        const QPointF corners[] = {{x, bottom - kTickHeight}, {x - kTickHalfWidth, bottom}, {x + kTickHalfWidth, bottom}};
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(readableOn(marker.colour, palette().color(QPalette::Base), kReadableText));
+        painter.drawPolygon(corners, 3);
+        painter.setBrush(Qt::NoBrush);
+        return;
+    }
     // Its caption is text: as dark or light as it must be to read on the plot's background.
     painter.setPen(
         QPen(readableOn(marker.colour, palette().color(QPalette::Base), kReadableText), 1, Qt::DashLine));
@@ -412,6 +429,34 @@ void StripChart::drawMarker(QPainter& painter, std::size_t index) const
     painter.drawText(
         QPointF(x + 2, m_plotArea.top() + fontMetrics().ascent() + row * fontMetrics().lineSpacing()),
         marker.caption);
+}
+
+QString StripChart::toolTipAt(QPoint point) const
+{
+    QStringList tips;
+    for (const Marker& marker : m_markers) {
+        if (marker.toolTip.isEmpty() || m_stale)
+            continue;
+        // A line is hard to hit: a few pixels either side of it will do.
+        if (markerArea(marker).adjusted(-kTickHalfWidth, 0, 0, 0).contains(point))
+            tips.push_back(marker.toolTip);
+    }
+    return tips.join(QLatin1Char('\n'));
+}
+
+bool StripChart::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = toolTipAt(help->pos());
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, this);
+    }
+    return true;
 }
 
 } // namespace pelmora

@@ -33,10 +33,15 @@ public:
         QColor colour;
         bool inLegend;
     };
+    // A dashed line across the plot with its caption beside it, or a tick:
+    // a small triangle on the time axis, which says what it marks in its
+    // tool tip alone.
     struct Marker {
         std::int64_t unixMs;
         QColor colour;
         QString caption;
+        QString toolTip = {};
+        bool tick = false;
     };
     // How a value axis meets the points.
     enum class Fit {
@@ -59,6 +64,8 @@ public:
     StripChart(const QString& title, const QString& unit, ValueAxis axis, std::vector<Line> lines,
                std::int64_t historyMs, QWidget* parent = nullptr);
 
+    // The tool tips of the markers under a point of the widget, one a line.
+    [[nodiscard]] QString toolTipAt(QPoint point) const;
     // Drops every point and marker.
     void clear();
     // Points newer than the line's last, oldest first, and markers: kept,
@@ -81,6 +88,7 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;

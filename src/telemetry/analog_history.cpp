@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "telemetry/analog_history.h"
 
+#include <algorithm>
+
 namespace pelmora {
 
 void AnalogHistory::add(const TelemetrySample& sample)
@@ -15,6 +17,16 @@ void AnalogHistory::add(const TelemetrySample& sample)
     for (auto& samples : m_samples)
         prune(samples);
     prune(m_changes);
+    prune(m_sent);
+}
+
+void AnalogHistory::add(SentChange change)
+{
+    // A change between two samples is as new as the history gets.
+    m_newestUnixMs = std::max(m_newestUnixMs, change.unixMs);
+    m_sent.push_back(std::move(change));
+    ++m_sentCount;
+    prune(m_sent);
 }
 
 template <class Entries> void AnalogHistory::prune(Entries& entries) const

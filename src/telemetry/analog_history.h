@@ -8,11 +8,12 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 
 namespace pelmora {
 
-// The last ten minutes of both boards' samples and of their lock changes,
-// for the live plot. Older entries are dropped as new ones come, and no more
+// The last ten minutes of both boards' samples, of their lock changes and of
+// the changes sent to them, for the live plot. Older entries are dropped as new ones come, and no more
 // than kCapacity are kept of each however fast the poll runs.
 class AnalogHistory {
 public:
@@ -27,10 +28,24 @@ public:
         bool operator==(const LockChange&) const = default;
     };
 
+    // A change sent to a chip: where it came from ("panel", "sync" ...) and what it changed.
+    struct SentChange {
+        std::int64_t unixMs;
+        ChipType chip;
+        std::string source;
+        std::string what;
+
+        bool operator==(const SentChange&) const = default;
+    };
+
     void add(const TelemetrySample& sample);
+    void add(SentChange change);
 
     [[nodiscard]] const std::deque<TelemetrySample>& samples(ChipType chip) const;
     [[nodiscard]] const std::deque<LockChange>& lockChanges() const { return m_changes; }
+    [[nodiscard]] const std::deque<SentChange>& sentChanges() const { return m_sent; }
+    // Changes sent since the history began, the dropped ones too.
+    [[nodiscard]] std::size_t sentCount() const { return m_sentCount; }
 
 private:
     [[nodiscard]] static std::size_t slot(ChipType chip) { return chip == eCT_RX ? 0 : 1; }
@@ -39,6 +54,8 @@ private:
     std::array<std::deque<TelemetrySample>, 2> m_samples;
     std::array<std::optional<std::optional<SynthLamp>>, 2> m_lastLock; // none before a board's first sample
     std::deque<LockChange> m_changes;
+    std::deque<SentChange> m_sent;
+    std::size_t m_sentCount = 0;
     std::int64_t m_newestUnixMs = 0;
 };
 

@@ -177,18 +177,11 @@ void CPelmoraDlg::InitSession()
     m_pTxCtrlDlg = new TxCtrlDlg(m_videoApi, m_env.prompter, m_env.traces, this);
     m_pTxCtrlDlg->m_pMainDlg = this;
     m_pMonitorDlg = new MonitorDlg(this);
-    if (m_journal)
-        m_journalWindows.emplace(*m_journal, std::array<BoardPanel*, 2>{m_pRxCtrlDlg, m_pTxCtrlDlg},
-                                 [this](const JournalEntry& entry) {
-                                     m_telemetry.changeSent({entry.unixMs, entry.chip,
-                                                             std::string(sourceName(entry.source)),
-                                                             changeText(entry)});
-                                 });
     m_rxRoute = std::make_unique<PanelRoute>(*m_pRxCtrlDlg, m_env.clock);
     m_txRoute = std::make_unique<PanelRoute>(*m_pTxCtrlDlg, m_env.clock);
     for (const ChipType chip : {eCT_RX, eCT_TX}) {
         route(chip).setRecordObserver(&m_telemetry);
-        if (m_journalWindows)
+        if (m_journal)
             route(chip).setReadBackObserver(
                 [this, chip](std::optional<SendImage> rows, std::optional<std::uint8_t> autoBand) {
                     m_journalWindows->readBack(chip, rows, autoBand);
@@ -200,6 +193,13 @@ void CPelmoraDlg::InitSession()
     if (m_env.engineering)
         offerEngineeringControls();
     installProfileMenus();
+    if (m_journal) // its entry below the profiles'
+        m_journalWindows.emplace(*m_journal, std::array<BoardPanel*, 2>{m_pRxCtrlDlg, m_pTxCtrlDlg},
+                                 [this](const JournalEntry& entry) {
+                                     m_telemetry.changeSent({entry.unixMs, entry.chip,
+                                                             std::string(sourceName(entry.source)),
+                                                             changeText(entry)});
+                                 });
 }
 
 void CPelmoraDlg::installProfileMenus()

@@ -38,7 +38,7 @@ QWidget* createTable(const ControlSpec& entry, QWidget* parent)
 {
     if (entry.id != HistoryWindow::kTable)
         return nullptr;
-    return journalTable({QStringLiteral("Time (UTC)"), QStringLiteral("Source"), QStringLiteral("Change")},
+    return journalTable({QStringLiteral("Time (UTC)"), QStringLiteral("Source"), QStringLiteral("Change")}, 2,
                         parent);
 }
 
@@ -72,8 +72,8 @@ void HistoryWindow::journalChanged()
     else if (m_entries.empty())
         summary->setText(QStringLiteral("No changes journalled for board %1.").arg(serial));
     else
-        summary->setText((m_entries.size() == 1 ? QStringLiteral("1 change to board %1:")
-                                                : QStringLiteral("%1 changes to board %2, newest first:")
+        summary->setText((m_entries.size() == 1 ? QStringLiteral("1 entry for board %1:")
+                                                : QStringLiteral("%1 entries for board %2, newest first:")
                                                       .arg(m_entries.size()))
                              .arg(serial));
     auto* table = control<QTableWidget>(kTable);

@@ -6,7 +6,7 @@
 
 namespace pelmora {
 
-QTableWidget* journalTable(const QStringList& headers, QWidget* parent)
+QTableWidget* journalTable(const QStringList& headers, int stretched, QWidget* parent)
 {
     auto* table = new QTableWidget(0, int(headers.size()), parent);
     table->setHorizontalHeaderLabels(headers);
@@ -16,9 +16,9 @@ QTableWidget* journalTable(const QStringList& headers, QWidget* parent)
     table->setWordWrap(false);
     table->verticalHeader()->hide();
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    for (int column = 0; column + 1 < headers.size(); ++column)
-        table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setStretchLastSection(true);
+    for (int column = 0; column < headers.size(); ++column)
+        table->horizontalHeader()->setSectionResizeMode(
+            column, column == stretched ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
     return table;
 }
 

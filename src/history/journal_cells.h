@@ -8,9 +8,10 @@ class QWidget;
 
 namespace pelmora {
 
-// A read-only table of whole rows, as tall as their text at any zoom, its
-// last column stretched: the history's changes, the fields a board lost.
-[[nodiscard]] QTableWidget* journalTable(const QStringList& headers, QWidget* parent);
+// A read-only table of whole rows, as tall as their text at any zoom, the
+// column `stretched` taking the room the others leave: the history's
+// changes, the fields a board lost.
+[[nodiscard]] QTableWidget* journalTable(const QStringList& headers, int stretched, QWidget* parent);
 
 // Fills one row with texts; numbers (a text that is one) are set right.
 void setJournalRow(QTableWidget& table, int row, const QStringList& texts);

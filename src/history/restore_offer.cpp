@@ -34,7 +34,7 @@ QWidget* createTable(const ControlSpec& entry, QWidget* parent)
 {
     if (entry.id != RestoreOffer::kTable)
         return nullptr;
-    return journalTable({QStringLiteral("Field"), QStringLiteral("Board"), QStringLiteral("Last sent")}, parent);
+    return journalTable({QStringLiteral("Field"), QStringLiteral("Board"), QStringLiteral("Last sent")}, 0, parent);
 }
 
 } // namespace

@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <algorithm>
+#include <csignal>
+#include <iterator>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace pelmora::test {
@@ -64,6 +68,46 @@ TEST_F(JournalDirectory, KeepsEveryCompleteLineOfAJournalCutShortByAKill)
     // The next change starts on a line of its own, below the torn one.
     ASSERT_EQ(store.append(entryAt(4'000)).error, "");
     EXPECT_EQ(*store.read("RX 7/1").value, (std::vector{entryAt(1'000), entryAt(2'000), entryAt(4'000)}));
+}
+
+// A program killed while it journals: every line it finished reads back,
+// in order, and the journal goes on after it.
+TEST_F(JournalDirectory, AKillWhileChangesAreJournalledLeavesEveryCompleteLineReadable)
+{
+    const JournalStore store(dir);
+    const std::size_t line = entryLine(entryAt(1'000)).size();
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        for (std::int64_t i = 1; i <= 1'000'000; ++i)
+            (void)store.append(entryAt(i * 1'000));
+        ::_exit(0);
+    }
+    // Until it has written a good many lines, or has stopped by itself.
+    int status = 0;
+    bool ended = false;
+    while (!ended) {
+        std::error_code error;
+        if (std::filesystem::file_size(current, error) >= 200 * line)
+            break;
+        ended = ::waitpid(child, &status, WNOHANG) == child;
+    }
+    ASSERT_FALSE(ended) << "the writer stopped before it was killed";
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    std::ifstream file(current, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t complete = static_cast<std::size_t>(std::ranges::count(text, '\n'));
+    const auto entries = store.read("RX 7/1");
+    ASSERT_TRUE(entries.value) << entries.error;
+    ASSERT_EQ(entries.value->size(), complete);
+    for (std::size_t i = 0; i < complete; ++i)
+        ASSERT_EQ((*entries.value)[i], entryAt(static_cast<std::int64_t>(i + 1) * 1'000)) << "line " << i + 1;
+
+    ASSERT_EQ(store.append(entryAt(0)).error, "");
+    EXPECT_EQ(store.read("RX 7/1").value->back(), entryAt(0));
 }
 
 TEST_F(JournalDirectory, AtItsBoundKeepsTheNewestChangesInTwoParts)

@@ -34,10 +34,15 @@ pelmora_install_missing() {
 
 # pelmora_build DIR [cmake options...]
 pelmora_build() {
-  local dir=$1
-  shift
+  pelmora_build_target "$1" all "${@:2}"
+}
+
+# Configures the build in $1 with the options after $2 and builds target $2.
+pelmora_build_target() {
+  local dir=$1 target=$2
+  shift 2
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   cmake -S "$PELMORA_ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
-  cmake --build "$dir" --parallel "$PELMORA_JOBS"
+  cmake --build "$dir" --parallel "$PELMORA_JOBS" --target "$target"
 }

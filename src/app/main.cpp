@@ -172,6 +172,7 @@ int main(int argc, char** argv)
     env.theme = startLook;
     env.remote = remoteSettings.value;
     env.journalDirectory = journalDirectory(session.simulationState());
+    env.linkWorker = true;
     // A program refused the kit is told where to reach it instead.
     env.remoteServed = [&session](const std::string& address) {
         for (const std::string& problem : session.setRemoteAddress(address))

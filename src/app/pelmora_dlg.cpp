@@ -140,6 +140,14 @@ CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
               line->setText(text);
       })
 {
+    if (env.linkWorker) {
+        // Called from the worker's thread: what it hands back is delivered in ours.
+        m_linkWorker.emplace([this] {
+            QMetaObject::invokeMethod(
+                this, [this] { if (m_linkWorker) m_linkWorker->deliver(); }, Qt::QueuedConnection);
+        });
+        m_session.setWorker(&*m_linkWorker);
+    }
     m_session.setChoice(env.choice);
     rememberZoomIn(env.settings);
     control<QLabel>(kDiscoveryNote)->setAccessibleDescription(QStringLiteral("Why no board was found"));
@@ -165,6 +173,10 @@ CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
 CPelmoraDlg::~CPelmoraDlg()
 {
     m_remotePort.reset(); // its clients' commands go before the kit and the session
+    // The transaction in flight ends (a chip never keeps half a commit) and
+    // its change is journalled; nothing after it is sent.
+    m_session.setWorker(nullptr);
+    m_linkWorker.reset();
     m_session.setClient(eCT_RX, nullptr);
     m_session.setClient(eCT_TX, nullptr);
 }

@@ -5,6 +5,7 @@
 #include "journal_windows.h"
 #include "journal/journal.h"
 #include "link/controller_session.h"
+#include "link/link_worker.h"
 #include "panel/panel_host.h"
 #include "panel/panel_sync.h"
 #include "panel_route.h"
@@ -91,6 +92,10 @@ public:
         // Where the change journal goes (journalDirectory()); none: no journal is
         // kept, and the reason, if there is one, goes to the status line.
         Result<std::filesystem::path> journalDirectory = {};
+        // The panels' changes and Sync go to the controllers from a thread of the
+        // link's own, so the windows answer during the pauses (the program);
+        // false: every command runs at once on the window's thread.
+        bool linkWorker = false;
     };
 
     static constexpr int kAboutCommand = 16;
@@ -216,6 +221,7 @@ private:
     std::optional<Journal> m_journal; // made before the session, which tells it every change
     std::optional<JournalWindows> m_journalWindows; // with the panels
     ControllerSession m_session;
+    std::optional<LinkWorker> m_linkWorker; // with env.linkWorker; it delivers in the window's thread
     TelemetryHub m_telemetry; // the routes hand it records: made before them, gone after them
     std::unique_ptr<PanelRoute> m_rxRoute;
     std::unique_ptr<PanelRoute> m_txRoute;

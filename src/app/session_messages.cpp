@@ -4,6 +4,9 @@
 #include "session/session_resources.h"
 #include "ui/prompter.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 namespace pelmora {
 
 namespace {
@@ -24,7 +27,13 @@ int refuseStart(Prompter& prompter, std::ostream& err, const std::string& reason
 
 void showStateProblems(SessionResources& session, Prompter& prompter, std::ostream& err)
 {
-    session.setProblemHandler([&prompter, &err](const std::string& text) { tell(prompter, err, text); });
+    session.setProblemHandler([&prompter, &err](const std::string& text) {
+        // A virtual board keeps its state as the link's worker writes to it: the box opens in the window's thread.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&prompter, &err, text] { tell(prompter, err, text); },
+            QThread::currentThread() == QCoreApplication::instance()->thread() ? Qt::DirectConnection
+                                                                               : Qt::QueuedConnection);
+    });
 }
 
 } // namespace pelmora

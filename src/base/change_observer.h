@@ -41,6 +41,11 @@ public:
         if (!s_current)
             s_current = source;
     }
+    // The source a change was sent under, put back for the scope's life over
+    // whatever scope is open now: a change that the link's worker hands back
+    // after the scope it was sent in has ended.
+    struct Replay {};
+    ScopedChangeSource(std::optional<ChangeSource> source, Replay) : m_previous(s_current) { s_current = source; }
     ~ScopedChangeSource() { s_current = m_previous; }
     ScopedChangeSource(const ScopedChangeSource&) = delete;
     ScopedChangeSource& operator=(const ScopedChangeSource&) = delete;

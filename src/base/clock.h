@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 
@@ -27,18 +28,26 @@ private:
     std::chrono::steady_clock::time_point m_start;
 };
 
-// Never sleeps for real: sleeping moves the time forward at once.
+// Never sleeps for real: sleeping moves the time forward at once. The link's
+// worker may sleep on it while the owner reads it.
 class VirtualClock final : public Clock {
 public:
-    [[nodiscard]] double nowMs() const override { return m_now; }
+    VirtualClock() = default;
+    VirtualClock(const VirtualClock& other) : m_now(other.nowMs()) {}
+    VirtualClock& operator=(const VirtualClock& other)
+    {
+        m_now = other.nowMs();
+        return *this;
+    }
+    [[nodiscard]] double nowMs() const override { return m_now.load(); }
     void sleepMs(double ms) override
     {
         if (ms > 0)
-            m_now += ms;
+            m_now.fetch_add(ms);
     }
 
 private:
-    double m_now = 0;
+    std::atomic<double> m_now = 0;
 };
 
 } // namespace pelmora

@@ -19,22 +19,32 @@ const HidInterfaceInfo kOtherDevice{{}, 0x046D, 0xC31C, 0x6400, 9, 2};
 // unplugged it fails for good, as a file handle on a removed node does.
 class VirtualDevice final : public HidDevice {
 public:
-    explicit VirtualDevice(std::shared_ptr<BoardPort> port)
-        : m_port(std::move(port)), m_plugIn(m_port->plugIn())
+    VirtualDevice(std::shared_ptr<BoardPort> port, std::shared_ptr<std::recursive_mutex> boards)
+        : m_port(std::move(port)), m_boards(std::move(boards)), m_plugIn(m_port->plugIn())
     {
     }
 
     bool write(std::span<const std::uint8_t> data) override
     {
+        const std::lock_guard lock(*m_boards);
         m_lastError = m_port->write(data, m_plugIn);
         return m_lastError == 0;
     }
     HidReadResult read(std::span<std::uint8_t> buf, int timeoutMs) override
     {
+        const std::lock_guard lock(*m_boards);
         return m_port->read(buf, timeoutMs, m_plugIn);
     }
-    bool setInputQueueLength(int reports) override { return m_port->setQueueLength(reports); }
-    std::optional<int> inputQueueLength() const override { return m_port->queueLength(); }
+    bool setInputQueueLength(int reports) override
+    {
+        const std::lock_guard lock(*m_boards);
+        return m_port->setQueueLength(reports);
+    }
+    std::optional<int> inputQueueLength() const override
+    {
+        const std::lock_guard lock(*m_boards);
+        return m_port->queueLength();
+    }
     std::optional<HidAttributes> attributes() const override
     {
         const auto& info = m_port->info();
@@ -49,6 +59,7 @@ public:
 
 private:
     std::shared_ptr<BoardPort> m_port;
+    std::shared_ptr<std::recursive_mutex> m_boards; // the backend's: one thread at a time in the boards
     std::size_t m_plugIn;
     int m_lastError = 0;
 };
@@ -124,6 +135,7 @@ VirtualBackend::~VirtualBackend() = default;
 
 std::vector<HidInterfaceInfo> VirtualBackend::enumerate()
 {
+    const std::lock_guard lock(*m_boards);
     std::vector<HidInterfaceInfo> infos;
     for (const auto& port : m_ports)
         if (port->listed())
@@ -133,11 +145,12 @@ std::vector<HidInterfaceInfo> VirtualBackend::enumerate()
 
 std::unique_ptr<HidDevice> VirtualBackend::open(const std::string& path)
 {
+    const std::lock_guard lock(*m_boards);
     const std::optional<std::size_t> index = positionOf(path);
     m_openError = index ? m_ports[*index]->openError() : kHidErrorNoDevice;
     if (m_openError != 0)
         return nullptr;
-    return std::make_unique<VirtualDevice>(m_ports[*index]);
+    return std::make_unique<VirtualDevice>(m_ports[*index], m_boards);
 }
 
 std::string VirtualBackend::lockName(const std::string& path) const
@@ -159,21 +172,25 @@ std::optional<std::size_t> VirtualBackend::positionOf(const std::string& path) c
 
 bool VirtualBackend::powerCycle(std::size_t board)
 {
+    const std::lock_guard lock(*m_boards);
     return board < m_ports.size() && m_ports[board]->powerCycle();
 }
 
 std::optional<VideoSkews> VirtualBackend::readVideoSkews(std::size_t board)
 {
+    const std::lock_guard lock(*m_boards);
     return board < m_ports.size() ? m_ports[board]->readVideoSkews() : std::nullopt;
 }
 
 bool VirtualBackend::writeVideoSkews(std::size_t board, const VideoSkews& skews)
 {
+    const std::lock_guard lock(*m_boards);
     return board < m_ports.size() && m_ports[board]->writeVideoSkews(skews);
 }
 
 bool VirtualBackend::saveVideoSkews(std::size_t board)
 {
+    const std::lock_guard lock(*m_boards);
     return board < m_ports.size() && m_ports[board]->saveVideoSkews();
 }
 
@@ -184,22 +201,26 @@ const VirtualBoard* VirtualBackend::board(std::size_t index) const
 
 std::vector<std::string> VirtualBackend::takeWarnings()
 {
+    const std::lock_guard lock(*m_boards);
     return m_stateDirectory ? m_stateDirectory->takeWarnings() : std::vector<std::string>{};
 }
 
 std::vector<std::string> VirtualBackend::takeErrors()
 {
+    const std::lock_guard lock(*m_boards);
     return m_stateDirectory ? m_stateDirectory->takeErrors() : std::vector<std::string>{};
 }
 
 void VirtualBackend::setProblemHandler(std::function<void(const std::string&)> handler)
 {
+    const std::lock_guard lock(*m_boards);
     if (m_stateDirectory)
         m_stateDirectory->setProblemHandler(std::move(handler));
 }
 
 std::optional<std::string> VirtualBackend::setOwner(const OwnerLine& owner)
 {
+    const std::lock_guard lock(*m_boards);
     return m_stateDirectory ? m_stateDirectory->setOwner(owner) : std::nullopt;
 }
 

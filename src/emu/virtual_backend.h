@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,6 +91,8 @@ private:
     std::shared_ptr<StateDirectory> m_stateDirectory;
     std::filesystem::path m_lockRoot; // the state directory, absolute; empty without one
     int m_openError = 0;
+    // The link's worker and the window's thread both reach the boards: one at a time.
+    std::shared_ptr<std::recursive_mutex> m_boards = std::make_shared<std::recursive_mutex>();
 };
 
 } // namespace pelmora::emu

@@ -7,6 +7,8 @@
 #include "base/clock.h"
 #include "base/sinks.h"
 #include "base/text_format.h"
+#include "link/link_worker.h"
+#include "link/worker_sinks.h"
 #include "records.h"
 #include "transport.h"
 
@@ -38,6 +40,19 @@ ControllerSession::ControllerSession(HidBackend& backend, LinkContext context, s
 {
     m_rxLink.board = "rx";
     m_txLink.board = "tx";
+}
+
+ControllerSession::~ControllerSession() = default;
+
+void ControllerSession::setWorker(LinkWorker* worker)
+{
+    m_worker = worker;
+    m_workerSinks = worker != nullptr ? std::make_unique<WorkerSinks>(*worker, m_ctx) : nullptr;
+}
+
+bool ControllerSession::workerIdle() const
+{
+    return m_worker == nullptr || m_worker->idle();
 }
 
 ControllerLink& ControllerSession::linkFor(ChipType chip)
@@ -76,9 +91,11 @@ bool ControllerSession::knownChip(ChipType chip, const char* command)
     return false;
 }
 
+// Inside a box a transaction holds open, a command that has to run now
+// would wait for that transaction, which waits for the box.
 bool ControllerSession::refuseWhenBusy(ChipType chip, const char* command)
 {
-    if (!linkFor(chip).busy)
+    if (!linkFor(chip).busy && (m_worker == nullptr || !m_worker->insideOwnerTask()))
         return false;
     m_ctx.messages.show(
         strprintf("%s was not carried out: the %s controller is still busy with another command.", command,
@@ -90,6 +107,8 @@ bool ControllerSession::refuseWhenBusy(ChipType chip, const char* command)
 
 bool ControllerSession::runQuery(ChipType chip, const Query& query, Report& reply)
 {
+    if (m_worker != nullptr)
+        m_worker->waitIdle();
     ControllerLink& link = linkFor(chip);
     link.request[kReportId] = 0;
     link.request[kRequestKind] = kKindQuery;
@@ -218,65 +237,88 @@ std::optional<FirmwareVersionRecord> ControllerSession::ReadFirmwareVersion(Chip
 
 // ---- actions ---------------------------------------------------------------
 
-void ControllerSession::finishAction(ControllerLink& link)
+bool ControllerSession::transact(ChipType chip, const char* command, Transaction transaction)
 {
-    // The result was reported by WriteReport; the pause gives the controller
-    // time to act before the next request either way.
-    m_ctx.clock.sleepMs(kActionPauseMs);
+    ControllerLink& link = linkFor(chip);
+    if (m_worker != nullptr && m_immediate == 0) {
+        // Queued behind what runs; refused only where a command of the owner's own holds the link.
+        if (link.busy) {
+            (void)refuseWhenBusy(chip, command);
+            return false;
+        }
+        m_worker->submit([this, transaction = std::move(transaction), source = ScopedChangeSource::current()] {
+            m_workerSinks->setSource(source);
+            LinkContext context = m_workerSinks->context();
+            (void)transaction(context);
+        });
+        return true;
+    }
+    if (refuseWhenBusy(chip, command))
+        return false;
+    if (m_worker != nullptr)
+        m_worker->waitIdle();
+    link.busy = true;
+    const bool written = transaction(m_ctx);
     link.busy = false;
+    return written;
 }
 
 bool ControllerSession::runAction(ChipType chip, const char* command, std::uint8_t code,
                                   std::optional<std::uint8_t> argument)
 {
-    if (refuseWhenBusy(chip, command))
-        return false;
-    ControllerLink& link = linkFor(chip);
-    link.request[kReportId] = 0;
-    link.request[kRequestKind] = kKindAction;
-    link.request[kRequestCode] = code;
-    if (argument)
-        link.request[kRequestArgs] = *argument;
-    if (code == kCmdSaveToNvram)
-        // Kept text (docs/architecture.md, "Kept names").
-        traceIfListening(m_ctx.traces, [&] { return requestTrace("CPelmoraDlg::SaveToNVRAM ", link); });
-    link.busy = true;
-    const bool written = WriteReport(m_ctx, link.writeHandle, wireName(link), link.request, link.caps);
-    finishAction(link);
-    return written;
+    return transact(chip, command, [this, chip, code, argument](LinkContext& ctx) {
+        ControllerLink& link = linkFor(chip);
+        link.request[kReportId] = 0;
+        link.request[kRequestKind] = kKindAction;
+        link.request[kRequestCode] = code;
+        if (argument)
+            link.request[kRequestArgs] = *argument;
+        if (code == kCmdSaveToNvram)
+            // Kept text (docs/architecture.md, "Kept names").
+            traceIfListening(ctx.traces, [&] { return requestTrace("CPelmoraDlg::SaveToNVRAM ", link); });
+        const bool written = WriteReport(ctx, link.writeHandle, wireName(link), link.request, link.caps);
+        // The result was reported by WriteReport; the pause gives the controller
+        // time to act before the next request either way.
+        ctx.clock.sleepMs(kActionPauseMs);
+        if (written && ctx.changes) {
+            if (code == kCmdSaveToNvram)
+                ctx.changes->savedToNvram(chip);
+            else if (code == kCmdAutoSynthBand)
+                ctx.changes->autoBandSent(chip, *argument);
+        }
+        return written;
+    });
 }
 
 bool ControllerSession::SendRows(ChipType chip, const SendImage& rows)
 {
-    if (!knownChip(chip, "SendRows") || refuseWhenBusy(chip, "SendRows"))
+    if (!knownChip(chip, "SendRows"))
         return false;
-    ControllerLink& link = linkFor(chip);
-    // Only the receiver starts from a clean buffer; the transmitter's bytes
-    // after the rows keep whatever the last request left there.
-    if (chip == eCT_RX)
-        link.request.fill(0);
-    link.request[kReportId] = 0;
-    link.request[kRequestKind] = kKindAction;
-    link.request[kRequestCode] = kCmdRows;
-    std::copy(rows.begin(), rows.end(), link.request.begin() + kRequestArgs);
-    link.busy = true;
-    // Kept text (docs/architecture.md, "Kept names").
-    traceIfListening(m_ctx.traces, [&] {
-        return requestTrace(chip == eCT_RX ? "CPelmoraDlg::SendRowsRX " : "CPelmoraDlg::SendRowsTX ", link);
+    return transact(chip, "SendRows", [this, chip, rows](LinkContext& ctx) {
+        ControllerLink& link = linkFor(chip);
+        // Only the receiver starts from a clean buffer; the transmitter's bytes
+        // after the rows keep whatever the last request left there.
+        if (chip == eCT_RX)
+            link.request.fill(0);
+        link.request[kReportId] = 0;
+        link.request[kRequestKind] = kKindAction;
+        link.request[kRequestCode] = kCmdRows;
+        std::copy(rows.begin(), rows.end(), link.request.begin() + kRequestArgs);
+        // Kept text (docs/architecture.md, "Kept names").
+        traceIfListening(ctx.traces, [&] {
+            return requestTrace(chip == eCT_RX ? "CPelmoraDlg::SendRowsRX " : "CPelmoraDlg::SendRowsTX ", link);
+        });
+        const bool written = WriteReport(ctx, link.writeHandle, wireName(link), link.request, link.caps);
+        ctx.clock.sleepMs(kActionPauseMs);
+        if (written && ctx.changes)
+            ctx.changes->rowsSent(chip, rows);
+        return written;
     });
-    const bool written = WriteReport(m_ctx, link.writeHandle, wireName(link), link.request, link.caps);
-    finishAction(link);
-    if (written && m_ctx.changes)
-        m_ctx.changes->rowsSent(chip, rows);
-    return written;
 }
 
 bool ControllerSession::SaveToNVRAM(ChipType chip)
 {
-    const bool written = runAction(chip, "SaveToNVRAM", kCmdSaveToNvram);
-    if (written && m_ctx.changes)
-        m_ctx.changes->savedToNvram(chip);
-    return written;
+    return runAction(chip, "SaveToNVRAM", kCmdSaveToNvram);
 }
 
 bool ControllerSession::ReloadRows(ChipType chip)
@@ -286,17 +328,14 @@ bool ControllerSession::ReloadRows(ChipType chip)
 
 bool ControllerSession::setAutoSynthBand(ChipType chip, std::uint8_t value)
 {
-    const bool written = runAction(chip, "setAutoSynthBand", kCmdAutoSynthBand, value);
-    if (written && m_ctx.changes)
-        m_ctx.changes->autoBandSent(chip, value);
-    return written;
+    return runAction(chip, "setAutoSynthBand", kCmdAutoSynthBand, value);
 }
 
 // ---- poll ------------------------------------------------------------------
 
 void ControllerSession::onTimer()
 {
-    if (m_rxLink.busy || m_txLink.busy)
+    if (m_rxLink.busy || m_txLink.busy || !workerIdle())
         return;
     PollController(eCT_RX);
     PollController(eCT_TX);
@@ -305,7 +344,7 @@ void ControllerSession::onTimer()
 std::optional<ADRecord> ControllerSession::PollController(ChipType chip)
 {
     ControllerLink& link = linkFor(chip);
-    if (!link.present || link.busy)
+    if (!link.present || link.busy || !workerIdle())
         return std::nullopt;
     link.busy = true;
     link.request[kReportId] = 0;

@@ -8,6 +8,8 @@
 #include "pelmora_client.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,6 +18,8 @@
 namespace pelmora {
 
 class HidBackend;
+class LinkWorker;
+class WorkerSinks;
 
 // The device session: the two controller links and the controller command
 // set. One owner (the main window, or the command-line tool) drives it on
@@ -23,9 +27,35 @@ class HidBackend;
 // sink. No command ever waits for a busy link: a link can only be busy here
 // when a command comes from inside a message box of another command, so such
 // a command is refused at once and sends nothing.
+//
+// With a worker, the actions (rows, band flag, save, reload) run as
+// transactions on the worker's thread, one after another in the order they
+// were given, each with its pause; they return once handed over, and a
+// failure is shown when it happens, the next transaction waiting until its
+// box is closed. Queries wait for the transactions given before them; the
+// poll and the look for missing boards skip while any runs or waits.
 class ControllerSession {
 public:
     ControllerSession(HidBackend& backend, LinkContext context, std::uint16_t vendorId);
+    ~ControllerSession();
+
+    // Null: everything runs at once on the owner's thread, as the
+    // command-line tool wants. The worker outlives its use here.
+    void setWorker(LinkWorker* worker);
+    // While one lives, actions run at once, after every transaction given
+    // before them, and say whether their report was written: for a caller
+    // that needs to know (a profile load says whether it reached the board;
+    // a remote client is answered).
+    class Immediately {
+    public:
+        explicit Immediately(ControllerSession& session) : m_session(session) { ++m_session.m_immediate; }
+        ~Immediately() { --m_session.m_immediate; }
+        Immediately(const Immediately&) = delete;
+        Immediately& operator=(const Immediately&) = delete;
+
+    private:
+        ControllerSession& m_session;
+    };
 
     // Finds the first receiver and the first transmitter controller, or the
     // ones with the serial numbers chosen; discoveryReport() then says what
@@ -50,7 +80,8 @@ public:
         return chip == eCT_RX ? m_rxClient : m_txClient;
     }
     [[nodiscard]] bool present(ChipType chip) const { return linkFor(chip).present; }
-    [[nodiscard]] bool busy(ChipType chip) const { return linkFor(chip).busy; }
+    // A command holds the link, or a transaction runs or waits.
+    [[nodiscard]] bool busy(ChipType chip) const { return linkFor(chip).busy || !workerIdle(); }
     [[nodiscard]] const ControllerLink& link(ChipType chip) const { return linkFor(chip); }
     [[nodiscard]] const std::string& serialText(ChipType chip) const;
 
@@ -68,7 +99,8 @@ public:
     std::optional<FirmwareVersionRecord> ReadFirmwareVersion(ChipType chip);
 
     // Actions: one write, then the controller is given 100 ms to act.
-    // Actions say whether their report was written; a failure has been shown.
+    // Actions say whether their report was written (with a worker: handed
+    // over); a failure has been shown.
     bool SendRows(ChipType chip, const SendImage& rows);
     bool SaveToNVRAM(ChipType chip);
     bool ReloadRows(ChipType chip);
@@ -88,15 +120,20 @@ private:
     [[nodiscard]] CPelmoraClient& clientFor(ChipType chip) const;
     [[nodiscard]] bool knownChip(ChipType chip, const char* command);
     [[nodiscard]] bool refuseWhenBusy(ChipType chip, const char* command);
+    [[nodiscard]] bool workerIdle() const;
+
+    // What an action sends, told through the context it runs with.
+    using Transaction = std::function<bool(LinkContext&)>;
+    // Runs it at once, or hands it to the worker (see the class comment);
+    // refused on a busy link before a byte of the request changes.
+    bool transact(ChipType chip, const char* command, Transaction transaction);
 
     // The shared query path: write, read, check. True with a valid reply.
     [[nodiscard]] bool runQuery(ChipType chip, const Query& query, Report& reply);
     // A query whose answer is reply byte 2; nothing when refused or failed.
     [[nodiscard]] std::optional<std::uint16_t> byteQuery(ChipType chip, const Query& query);
-    // Refused on a busy link before a byte of the request changes.
     bool runAction(ChipType chip, const char* command, std::uint8_t code,
                    std::optional<std::uint8_t> argument = std::nullopt);
-    void finishAction(ControllerLink& link);
     void ConnectionLost(ChipType chip);
     void discover(bool survey);
     // Examines, in enumeration order, each interface that is neither attached
@@ -131,6 +168,9 @@ private:
     CPelmoraClient* m_txClient = nullptr;
     ControllerChoice m_choice;
     DiscoveryReport m_report;
+    LinkWorker* m_worker = nullptr;
+    std::unique_ptr<WorkerSinks> m_workerSinks;
+    int m_immediate = 0; // Immediately scopes open
 };
 
 } // namespace pelmora

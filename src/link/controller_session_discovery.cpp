@@ -53,7 +53,7 @@ void ControllerSession::discover(bool survey)
 
 std::vector<ChipType> ControllerSession::findMissingControllers()
 {
-    if (m_rxLink.busy || m_txLink.busy)
+    if (m_rxLink.busy || m_txLink.busy || !workerIdle())
         return {};
     const bool rxMissing = !m_rxLink.present;
     const bool txMissing = !m_txLink.present;

@@ -23,6 +23,7 @@ bool BoardPanel::commitSettings(const SendImage& rows, std::uint8_t autoBand, Ch
 {
     const ScopedChangeSource scope(source);
     ControllerSession& session = m_pMainDlg->session();
+    const ControllerSession::Immediately now(session); // the caller tells whether it reached the board
     const bool rowsSent = session.SendRows(m_chip, rows);
     const bool flagSent = session.setAutoSynthBand(m_chip, autoBand);
     showCommitted(rows, autoBand);

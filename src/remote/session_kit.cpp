@@ -88,6 +88,7 @@ Result<std::uint8_t> SessionKit::readAutoBand(ChipType chip)
 
 Result<Done> SessionKit::commit(ChipType chip, const ChipSettings& settings)
 {
+    const ControllerSession::Immediately now(m_session); // a client is answered with the result
     const RoutedMessageSink::Capture capture(m_messages);
     const bool rowsSent = m_session.SendRows(chip, settings.rows);
     const bool flagSent = m_session.setAutoSynthBand(chip, settings.autoBand); // sent after a failure too
@@ -99,6 +100,7 @@ Result<Done> SessionKit::commit(ChipType chip, const ChipSettings& settings)
 
 Result<Done> SessionKit::writeRows(ChipType chip, const SendImage& rows)
 {
+    const ControllerSession::Immediately now(m_session); // a client is answered with the result
     const RoutedMessageSink::Capture capture(m_messages);
     Result<Done> result = done(m_session.SendRows(chip, rows), capture);
     if (result.value)
@@ -108,12 +110,14 @@ Result<Done> SessionKit::writeRows(ChipType chip, const SendImage& rows)
 
 Result<Done> SessionKit::save(ChipType chip)
 {
+    const ControllerSession::Immediately now(m_session); // a client is answered with the result
     const RoutedMessageSink::Capture capture(m_messages);
     return done(m_session.SaveToNVRAM(chip), capture);
 }
 
 Result<Done> SessionKit::reload(ChipType chip)
 {
+    const ControllerSession::Immediately now(m_session); // a client is answered with the result
     const RoutedMessageSink::Capture capture(m_messages);
     Result<Done> result = done(m_session.ReloadRows(chip), capture);
     if (result.value)

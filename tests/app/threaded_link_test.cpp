@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+// The program's link worker: the panels' changes, Sync and Set Normal Op.
+// Constants send from it exactly what they send at once, in the same order,
+// and the panels and the journal follow as they do without it.
+#include "journal/journal_store.h"
+#include "panel_bench.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace pelmora::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int k1118 = 3; // "63.18 GHz" of the 802.11aj plan
+
+struct Outcome {
+    std::vector<std::string> writes;
+    SendImage rxRows;
+    SendImage txRows;
+    std::vector<std::string> sources; // the journal's, both boards', oldest first
+
+    bool operator==(const Outcome&) const = default;
+};
+
+Outcome syncChangeAndNormalOpConstants(bool linkWorker)
+{
+    const fs::path dir = fs::temp_directory_path() /
+                         ("pelmora-threaded-" + std::to_string(::getpid()) + (linkWorker ? "-worker" : "-at-once"));
+    fs::remove_all(dir);
+    Outcome outcome;
+    {
+        PanelBench b(true, {}, std::nullopt, std::nullopt, dir, linkWorker);
+        b.click(b.rx(), panel_id::kSync);
+        b.click(b.rx(), panel_id::kPlan11aj);
+        b.choose(b.rx(), panel_id::kSynthFreqList, k1118);
+        b.prompter.script(PromptAnswer::Yes);
+        b.click(b.tx(), panel_id::kNormalOpConstants);
+        b.choose(b.tx(), tx_id::kIfAttenList, 2); // queued behind the rest
+        // Until the worker is done and what it handed back is delivered.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !b.dlg->session().busy(eCT_RX) && !b.dlg->session().busy(eCT_TX); }, 10'000));
+        QApplication::processEvents();
+        outcome.writes = b.writes();
+        outcome.rxRows = b.rx().sendImage();
+        outcome.txRows = b.tx().sendImage();
+        for (const ChipType chip : {eCT_RX, eCT_TX}) {
+            const auto entries = JournalStore(dir).read(b.dlg->session().serialText(chip));
+            EXPECT_TRUE(entries.value.has_value()) << entries.error;
+            for (const JournalEntry& entry : entries.value.value_or(std::vector<JournalEntry>{}))
+                outcome.sources.push_back(std::string(sourceName(entry.source)) + ' ' + std::string(kindName(entry.kind)));
+        }
+    }
+    fs::remove_all(dir);
+    return outcome;
+}
+
+TEST(ThreadedLink, SendsWhatTheWindowsSendAtOnceAndTheJournalNamesTheSameSources)
+{
+    const Outcome atOnce = syncChangeAndNormalOpConstants(false);
+    const Outcome onWorker = syncChangeAndNormalOpConstants(true);
+    EXPECT_EQ(onWorker.writes, atOnce.writes);
+    EXPECT_EQ(onWorker.rxRows, atOnce.rxRows);
+    EXPECT_EQ(onWorker.txRows, atOnce.txRows);
+    EXPECT_EQ(onWorker.sources, atOnce.sources);
+    EXPECT_GE(atOnce.writes.size(), 10U) << "the Sync round and the constants";
+}
+
+} // namespace
+} // namespace pelmora::test

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: MIT
+// The session with its actions on the link's worker: the same reports, in
+// the same order, with the same pauses as when they run at once; queries,
+// the poll and a box a transaction opens keep to the order and the rules of
+// the session without a worker.
+#include "base/change_observer.h"
+#include "base/text_format.h"
+#include "detected_pair.h"
+#include "link/link_worker.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace pelmora::test {
+namespace {
+
+using emu::FaultKind;
+
+constexpr SendImage kRows{0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17,
+                          0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e};
+
+// Every report with its time on the virtual clock.
+std::vector<std::string> wireText(const std::vector<WireEvent>& events)
+{
+    std::vector<std::string> lines;
+    for (const WireEvent& event : events)
+        lines.push_back(std::to_string(event.ms) + ' ' + event.name + ' ' + event.mark + ' ' +
+                        spacedHex(event.bytes) + event.word);
+    return lines;
+}
+
+// A Sync channel change's commits and a save, then a read of the rows.
+void commitBothAndRead(ControllerSession& session)
+{
+    for (const ChipType chip : {eCT_RX, eCT_TX, eCT_TX, eCT_RX}) {
+        EXPECT_TRUE(session.SendRows(chip, kRows));
+        EXPECT_TRUE(session.setAutoSynthBand(chip, 0));
+    }
+    EXPECT_TRUE(session.SaveToNVRAM(eCT_RX));
+    EXPECT_TRUE(session.ReloadRows(eCT_TX));
+    EXPECT_TRUE(session.ReadRows(eCT_TX).has_value()); // waits for the transactions before it
+}
+
+TEST(WorkerSession, SendsTheSameReportsInTheSameOrderWithTheSamePauses)
+{
+    DetectedPair atOnce;
+    commitBothAndRead(atOnce.session);
+
+    DetectedPair onWorker;
+    LinkWorker worker([] {});
+    onWorker.session.setWorker(&worker);
+    commitBothAndRead(onWorker.session);
+    worker.waitIdle();
+
+    EXPECT_EQ(wireText(onWorker.bench.takeWire()), wireText(atOnce.bench.takeWire()));
+    EXPECT_EQ(onWorker.tx.rows, atOnce.tx.rows);
+    EXPECT_TRUE(onWorker.bench.messages.shown.empty());
+    onWorker.session.setWorker(nullptr);
+}
+
+// Each change reaches the observer on the owner's thread, under the source it
+// was given with, whatever scope is open when it is delivered.
+TEST(WorkerSession, ChangesAreToldUnderTheSourceTheyWereSentWith)
+{
+    struct Sources final : ChangeObserver {
+        void rowsSent(ChipType, const SendImage&) override { told.push_back(ScopedChangeSource::current()); }
+        void autoBandSent(ChipType, std::uint8_t) override { told.push_back(ScopedChangeSource::current()); }
+        void savedToNvram(ChipType) override { told.push_back(ScopedChangeSource::current()); }
+        std::vector<std::optional<ChangeSource>> told;
+    } sources;
+    VirtualBench bench(simulate({emu::BoardKind::Receiver, emu::BoardKind::Transmitter}));
+    LinkContext context = bench.context();
+    context.changes = &sources;
+    ControllerSession session(*bench.backend, context, kDefaultControllerVendorId);
+    session.DetectControllers();
+    LinkWorker worker([] {});
+    session.setWorker(&worker);
+    {
+        const ScopedChangeSource profile(ChangeSource::Profile);
+        session.SendRows(eCT_RX, kRows);
+        session.setAutoSynthBand(eCT_RX, 1);
+    }
+    session.SaveToNVRAM(eCT_RX); // no scope: the observer's default
+    {
+        const ScopedChangeSource remote(ChangeSource::Remote);
+        worker.waitIdle();
+    }
+    EXPECT_EQ(sources.told, (std::vector<std::optional<ChangeSource>>{ChangeSource::Profile, ChangeSource::Profile,
+                                                                      std::nullopt}));
+    session.setWorker(nullptr);
+}
+
+// A write that fails opens its box from the worker: the transactions after it
+// wait for the box, the poll skips, and a query asked from inside the box is
+// refused at once, as inside any command's box.
+struct QueryingMessages final : MessageSink {
+    void show(const std::string& text) override
+    {
+        shown.push_back(text);
+        if (query)
+            std::exchange(query, nullptr)();
+    }
+    std::vector<std::string> shown;
+    std::function<void()> query;
+};
+
+TEST(WorkerSession, ABoxATransactionOpensHoldsTheRestAndRefusesQueriesInside)
+{
+    VirtualBench bench(simulate({emu::BoardKind::Receiver, emu::BoardKind::Transmitter},
+                                {{0, {FaultKind::Unplug, DetectedPair::kFaultFromMs}}}));
+    QueryingMessages messages;
+    LinkContext context{bench.clock, messages, bench.traces, bench.context().wireLog};
+    ControllerSession session(*bench.backend, context, kDefaultControllerVendorId);
+    session.DetectControllers();
+    bench.clock.sleepMs(DetectedPair::kFaultFromMs - bench.clock.nowMs());
+    (void)bench.takeWire();
+    std::optional<std::optional<RowImage>> readInside;
+    messages.query = [&] {
+        session.onTimer(); // the poll waits
+        readInside = session.ReadRows(eCT_TX);
+    };
+    LinkWorker worker([] {});
+    session.setWorker(&worker);
+    session.SendRows(eCT_RX, kRows); // the receiver is unplugged: the write fails
+    session.SendRows(eCT_TX, kRows);
+    EXPECT_TRUE(session.busy(eCT_TX));
+    worker.waitIdle();
+    ASSERT_TRUE(readInside.has_value());
+    EXPECT_FALSE(readInside->has_value());
+    ASSERT_EQ(messages.shown.size(), 2U);
+    EXPECT_EQ(messages.shown[1],
+              "ReadRows was not carried out: the Tx controller is still busy with another command.");
+    // Nothing but the transmitter's rows crossed the wire: no poll, no read.
+    const std::vector<WireEvent> wire = bench.takeWire();
+    std::vector<std::string> written;
+    for (const WireEvent& event : wire)
+        if (event.mark == '>')
+            written.push_back(event.name + ' ' + spacedHex(std::span(event.bytes).first(3)));
+    EXPECT_EQ(written, std::vector<std::string>{"1 00 02 01"});
+    session.setWorker(nullptr);
+}
+
+} // namespace
+} // namespace pelmora::test

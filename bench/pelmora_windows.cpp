@@ -12,7 +12,7 @@
 
 namespace pelmora::bench {
 
-PelmoraWindows::PelmoraWindows(Clock& clock)
+PelmoraWindows::PelmoraWindows(Clock& clock, std::optional<remote::RemotePortSettings> remote)
 {
     auto created = emu::VirtualBackend::create({}, clock);
     if (!created.value)
@@ -20,6 +20,7 @@ PelmoraWindows::PelmoraWindows(Clock& clock)
     m_backend = std::move(*created.value);
     CPelmoraDlg::Environment env{*m_backend, clock, m_prompter, m_traces};
     env.pollPeriodMs = 24 * 3600 * 1000; // ticked by hand
+    env.remote = std::move(remote);
     m_dlg = std::make_unique<CPelmoraDlg>(env);
 }
 

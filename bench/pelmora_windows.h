@@ -2,9 +2,11 @@
 #pragma once
 
 #include "base/sinks.h"
+#include "remote/access_policy.h"
 #include "ui/scripted_prompter.h"
 
 #include <memory>
+#include <optional>
 
 namespace pelmora {
 class CPelmoraDlg;
@@ -17,11 +19,12 @@ class VirtualBackend;
 namespace pelmora::bench {
 
 // The program's main window on a virtual receiver and transmitter kept in
-// memory, on the given clock, its poll ticked by hand. Any message box fails
-// the run: a benchmark that shows one measures the wrong thing.
+// memory, on the given clock, its poll ticked by hand, serving the
+// remote-control port when given its settings. Any message box fails the
+// run: a benchmark that shows one measures the wrong thing.
 class PelmoraWindows {
 public:
-    explicit PelmoraWindows(Clock& clock);
+    explicit PelmoraWindows(Clock& clock, std::optional<remote::RemotePortSettings> remote = std::nullopt);
     ~PelmoraWindows();
 
     // What the program does before its event loop runs: detection, panels

@@ -127,42 +127,51 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
-    SteadyClock clock;
-    remote::RemotePortSettings remote;
-    remote.listen.port = 0; // the system picks one
-    PelmoraWindows windows(clock, remote);
-    windows.start();
-    longestHoldMs([] {}); // the start-up Refresh and first paint
-    RxCtrlDlg& rx = *windows.dialog().m_pRxCtrlDlg;
-    rx.control<QAbstractButton>(panel_id::kSync)->click(); // Sync on, both panels on one channel
-
-    const std::vector<Action> actions{
-        {"Sync channel change",
-         [&rx](int run) { return longestHoldMs([&] { chooseChannel(rx, run % 2 == 0 ? 1 : 2); }); }},
-        {"Set Normal Op. Constants",
-         [&](int) {
-             return longestHoldMs([&] {
-                 windows.prompter().script(PromptAnswer::Yes); // "Proceed with Reset of ...?"
-                 rx.control<QAbstractButton>(panel_id::kNormalOpConstants)->click();
-             });
-         }},
-        {"Profile load", [&rx](int) { return longestHoldMs([&] { (void)rx.loadProfile(rx.profile()); }); }},
-        {"Remote sweep, 20 channels", [&windows](int) { return sweepHoldMs(windows); }},
-    };
     std::printf("%-26s %10s %10s   (%d runs, virtual boards at their real pace)\n", "action", "median ms",
                 "worst ms", runs);
-    for (const Action& action : actions) {
-        std::vector<double> holds;
-        for (int run = 0; run < runs; ++run)
-            holds.push_back(action.hold(run));
-        std::sort(holds.begin(), holds.end());
-        std::printf("%-26s %10.0f %10.0f\n", action.name, holds[holds.size() / 2], holds.back());
-        std::fflush(stdout);
-    }
-    // Only the questions the runs answered were asked.
-    if (windows.prompter().asked().size() != static_cast<std::size_t>(runs)) {
-        std::fprintf(stderr, "an unexpected message box was shown\n");
-        return 1;
+    // As the program runs (the link's worker), then with every action on the window's thread.
+    for (const bool linkWorker : {true, false}) {
+        std::printf("%s\n", linkWorker ? "-- the link's worker" : "-- everything on the window's thread");
+        SteadyClock clock;
+        remote::RemotePortSettings remote;
+        remote.listen.port = 0; // the system picks one
+        PelmoraWindows windows(clock, remote, linkWorker);
+        windows.start();
+        longestHoldMs([] {}); // the start-up Refresh and first paint
+        RxCtrlDlg& rx = *windows.dialog().m_pRxCtrlDlg;
+        rx.control<QAbstractButton>(panel_id::kSync)->click(); // Sync on, both panels on one channel
+        ControllerSession& session = windows.dialog().session();
+        // An action is over once the links have sent all it gave them.
+        const auto linksFree = [&session] { return !session.busy(eCT_RX) && !session.busy(eCT_TX); };
+        const std::vector<Action> actions{
+            {"Sync channel change",
+             [&](int run) { return longestHoldMs([&] { chooseChannel(rx, run % 2 == 0 ? 1 : 2); }, linksFree); }},
+            {"Set Normal Op. Constants",
+             [&](int) {
+                 return longestHoldMs(
+                     [&] {
+                         windows.prompter().script(PromptAnswer::Yes); // "Proceed with Reset of ...?"
+                         rx.control<QAbstractButton>(panel_id::kNormalOpConstants)->click();
+                     },
+                     linksFree);
+             }},
+            {"Profile load",
+             [&](int) { return longestHoldMs([&] { (void)rx.loadProfile(rx.profile()); }, linksFree); }},
+            {"Remote sweep, 20 channels", [&windows](int) { return sweepHoldMs(windows); }},
+        };
+        for (const Action& action : actions) {
+            std::vector<double> holds;
+            for (int run = 0; run < runs; ++run)
+                holds.push_back(action.hold(run));
+            std::sort(holds.begin(), holds.end());
+            std::printf("%-26s %10.0f %10.0f\n", action.name, holds[holds.size() / 2], holds.back());
+            std::fflush(stdout);
+        }
+        // Only the questions the runs answered were asked.
+        if (windows.prompter().asked().size() != static_cast<std::size_t>(runs)) {
+            std::fprintf(stderr, "an unexpected message box was shown\n");
+            return 1;
+        }
     }
     return 0;
 }

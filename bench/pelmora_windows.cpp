@@ -12,7 +12,7 @@
 
 namespace pelmora::bench {
 
-PelmoraWindows::PelmoraWindows(Clock& clock, std::optional<remote::RemotePortSettings> remote)
+PelmoraWindows::PelmoraWindows(Clock& clock, std::optional<remote::RemotePortSettings> remote, bool linkWorker)
 {
     auto created = emu::VirtualBackend::create({}, clock);
     if (!created.value)
@@ -21,6 +21,7 @@ PelmoraWindows::PelmoraWindows(Clock& clock, std::optional<remote::RemotePortSet
     CPelmoraDlg::Environment env{*m_backend, clock, m_prompter, m_traces};
     env.pollPeriodMs = 24 * 3600 * 1000; // ticked by hand
     env.remote = std::move(remote);
+    env.linkWorker = linkWorker;
     m_dlg = std::make_unique<CPelmoraDlg>(env);
 }
 

@@ -24,7 +24,9 @@ namespace pelmora::bench {
 // run: a benchmark that shows one measures the wrong thing.
 class PelmoraWindows {
 public:
-    explicit PelmoraWindows(Clock& clock, std::optional<remote::RemotePortSettings> remote = std::nullopt);
+    // With `linkWorker`, the actions run on the link's worker, as in the program.
+    explicit PelmoraWindows(Clock& clock, std::optional<remote::RemotePortSettings> remote = std::nullopt,
+                            bool linkWorker = false);
     ~PelmoraWindows();
 
     // What the program does before its event loop runs: detection, panels

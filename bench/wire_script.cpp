@@ -7,6 +7,10 @@
 //   wire_script before.log   (one build)
 //   wire_script after.log    (the other)
 //   diff before.log after.log
+//
+// With --link-worker the actions run on the link's worker as in the program,
+// each user action waited out before the script goes on: the log must be the
+// same as without it.
 #include "app/pelmora_dlg.h"
 #include "base/clock.h"
 #include "base/sinks.h"
@@ -23,6 +27,7 @@
 #include <QPushButton>
 
 #include <cstdio>
+#include <string_view>
 
 int main(int argc, char** argv)
 {
@@ -30,15 +35,17 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s WIRE_LOG\n", argv[0]);
+    const bool linkWorker = argc == 3 && std::string_view(argv[1]) == "--link-worker";
+    if (argc != 2 && !linkWorker) {
+        std::fprintf(stderr, "usage: %s [--link-worker] WIRE_LOG\n", argv[0]);
         return 2;
     }
+    const char* logPath = argv[argc - 1];
     VirtualClock clock;
     auto backend = emu::VirtualBackend::create({}, clock);
-    auto file = files::OutputFile::open(argv[1], files::Existing::Replace);
+    auto file = files::OutputFile::open(logPath, files::Existing::Replace);
     if (!backend.value || !file.value) {
-        std::fprintf(stderr, "cannot start the virtual boards or write %s\n", argv[1]);
+        std::fprintf(stderr, "cannot start the virtual boards or write %s\n", logPath);
         return 1;
     }
     const auto wireLog = std::make_unique<WireLog>(std::move(*file.value), clock);
@@ -46,8 +53,16 @@ int main(int argc, char** argv)
     NullTraceSink traces;
     CPelmoraDlg::Environment env{**backend.value, clock, prompter, traces, wireLog.get()};
     env.pollPeriodMs = 24 * 3600 * 1000; // ticked below, every 200 ms of the clock
+    env.linkWorker = linkWorker;
     CPelmoraDlg dlg(env);
+    // Until the links have sent what they were given, and it is delivered.
+    const auto settle = [&dlg] {
+        while (dlg.session().busy(eCT_RX) || dlg.session().busy(eCT_TX))
+            QApplication::processEvents();
+        QApplication::processEvents();
+    };
     const auto ticks = [&](int count) {
+        settle();
         for (int i = 0; i < count; ++i) {
             const double start = clock.nowMs();
             dlg.onTimer();

@@ -156,7 +156,7 @@ int main(int argc, char** argv)
                      linksFree);
              }},
             {"Profile load",
-             [&](int) { return longestHoldMs([&] { (void)rx.loadProfile(rx.profile()); }, linksFree); }},
+             [&](int) { return longestHoldMs([&] { rx.loadProfile(rx.profile(), [](bool) {}); }, linksFree); }},
             {"Remote sweep, 20 channels", [&windows](int) { return sweepHoldMs(windows); }},
         };
         for (const Action& action : actions) {

@@ -113,7 +113,7 @@ void HistoryWindow::onCommand(int id)
     if (entry == nullptr || !undoable(*entry))
         return;
     const ChipSettings before = *settingsBefore(*entry, m_panel.profile().autoBand);
-    (void)m_panel.commitSettings(before.rows, before.autoBand, ChangeSource::Undo); // a failure has been told
+    m_panel.commitSettings(before.rows, before.autoBand, ChangeSource::Undo); // a failure has been told
 }
 
 void installHistoryMenu(BoardPanel& panel, const Journal& journal)

@@ -65,7 +65,7 @@ RestoreOffer::RestoreOffer(BoardPanel& panel, LostSettings lost)
 void RestoreOffer::onCommand(int id)
 {
     if (id == kRestore) {
-        (void)m_panel.commitSettings(m_lost.sent.rows, m_lost.sent.autoBand,
+        m_panel.commitSettings(m_lost.sent.rows, m_lost.sent.autoBand,
                                      ChangeSource::Restore); // a failure has been told
         accept();
     } else if (id == kKeep || id == kCommandCancel) {

@@ -237,6 +237,30 @@ std::optional<FirmwareVersionRecord> ControllerSession::ReadFirmwareVersion(Chip
 
 // ---- actions ---------------------------------------------------------------
 
+ControllerSession::WriteCheck::WriteCheck(ControllerSession& session) : m_session(session)
+{
+    m_session.inOrder([&session = m_session, before = m_failuresBefore] { *before = session.m_writeFailures; });
+}
+
+void ControllerSession::WriteCheck::then(std::function<void(bool allWritten)> done)
+{
+    m_session.inOrder([&session = m_session, before = m_failuresBefore, done = std::move(done)] {
+        const bool allWritten = session.m_writeFailures == *before;
+        if (session.m_worker != nullptr && session.m_immediate == 0)
+            session.m_worker->toOwner([done, allWritten] { done(allWritten); });
+        else
+            done(allWritten);
+    });
+}
+
+void ControllerSession::inOrder(std::function<void()> task)
+{
+    if (m_worker != nullptr && m_immediate == 0)
+        m_worker->submit(std::move(task));
+    else
+        task();
+}
+
 bool ControllerSession::transact(ChipType chip, const char* command, Transaction transaction)
 {
     ControllerLink& link = linkFor(chip);
@@ -244,22 +268,28 @@ bool ControllerSession::transact(ChipType chip, const char* command, Transaction
         // Queued behind what runs; refused only where a command of the owner's own holds the link.
         if (link.busy) {
             (void)refuseWhenBusy(chip, command);
+            inOrder([this] { ++m_writeFailures; });
             return false;
         }
         m_worker->submit([this, transaction = std::move(transaction), source = ScopedChangeSource::current()] {
             m_workerSinks->setSource(source);
             LinkContext context = m_workerSinks->context();
-            (void)transaction(context);
+            if (!transaction(context))
+                ++m_writeFailures;
         });
         return true;
     }
-    if (refuseWhenBusy(chip, command))
+    if (refuseWhenBusy(chip, command)) {
+        ++m_writeFailures;
         return false;
+    }
     if (m_worker != nullptr)
         m_worker->waitIdle();
     link.busy = true;
     const bool written = transaction(m_ctx);
     link.busy = false;
+    if (!written)
+        ++m_writeFailures;
     return written;
 }
 

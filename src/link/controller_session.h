@@ -42,6 +42,20 @@ public:
     // Null: everything runs at once on the owner's thread, as the
     // command-line tool wants. The worker outlives its use here.
     void setWorker(LinkWorker* worker);
+    // A check of the actions given from its making until then(): `done`
+    // learns whether every one of them wrote its report (a refused one did
+    // not), on the owner's thread once they have run; at once without a
+    // worker. Checks are told in the order they were made.
+    class WriteCheck {
+    public:
+        explicit WriteCheck(ControllerSession& session);
+        void then(std::function<void(bool allWritten)> done);
+
+    private:
+        ControllerSession& m_session;
+        std::shared_ptr<std::uint64_t> m_failuresBefore = std::make_shared<std::uint64_t>(0);
+    };
+
     // While one lives, actions run at once, after every transaction given
     // before them, and say whether their report was written: for a caller
     // that needs to know (a profile load says whether it reached the board;
@@ -127,6 +141,8 @@ private:
     // Runs it at once, or hands it to the worker (see the class comment);
     // refused on a busy link before a byte of the request changes.
     bool transact(ChipType chip, const char* command, Transaction transaction);
+    // Runs `task` after every transaction given before it: on the worker, or at once.
+    void inOrder(std::function<void()> task);
 
     // The shared query path: write, read, check. True with a valid reply.
     [[nodiscard]] bool runQuery(ChipType chip, const Query& query, Report& reply);
@@ -171,6 +187,9 @@ private:
     LinkWorker* m_worker = nullptr;
     std::unique_ptr<WorkerSinks> m_workerSinks;
     int m_immediate = 0; // Immediately scopes open
+    // Actions that did not write their report, counted in the order given
+    // (by whichever thread runs them, one at a time).
+    std::uint64_t m_writeFailures = 0;
 };
 
 } // namespace pelmora

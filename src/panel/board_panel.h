@@ -15,6 +15,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -90,10 +91,12 @@ public:
     // its band flag and the board's serial number.
     [[nodiscard]] BoardProfile profile() const;
     // Sends a checked profile as a commit does, rows then flag, and shows it;
-    // false when either write failed (it has been reported).
-    bool loadProfile(const BoardProfile& profile);
+    // `took` learns once they have gone whether both writes did (a failure
+    // has been reported).
+    void loadProfile(const BoardProfile& profile, std::function<void(bool took)> took);
     // The same for settings from elsewhere (an undo, a restore), put down to `source`.
-    bool commitSettings(const SendImage& rows, std::uint8_t autoBand, ChangeSource source);
+    void commitSettings(const SendImage& rows, std::uint8_t autoBand, ChangeSource source,
+                        std::function<void(bool took)> took = {});
     // Rows (and the band flag, when it was sent too) that went to the chip
     // from elsewhere (a remote command): the controls show them as after a
     // Refresh, and the panel keeps them as what it last sent.

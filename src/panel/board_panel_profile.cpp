@@ -14,20 +14,22 @@ BoardProfile BoardPanel::profile() const
 
 // The chip gets the profile's rows exactly, spare bits too; the controls
 // then show them as a read-back would.
-bool BoardPanel::loadProfile(const BoardProfile& profile)
+void BoardPanel::loadProfile(const BoardProfile& profile, std::function<void(bool took)> took)
 {
-    return commitSettings(profile.rows, profile.autoBand, ChangeSource::Profile);
+    commitSettings(profile.rows, profile.autoBand, ChangeSource::Profile, std::move(took));
 }
 
-bool BoardPanel::commitSettings(const SendImage& rows, std::uint8_t autoBand, ChangeSource source)
+void BoardPanel::commitSettings(const SendImage& rows, std::uint8_t autoBand, ChangeSource source,
+                                std::function<void(bool took)> took)
 {
     const ScopedChangeSource scope(source);
     ControllerSession& session = m_pMainDlg->session();
-    const ControllerSession::Immediately now(session); // the caller tells whether it reached the board
-    const bool rowsSent = session.SendRows(m_chip, rows);
-    const bool flagSent = session.setAutoSynthBand(m_chip, autoBand);
+    ControllerSession::WriteCheck check(session);
+    session.SendRows(m_chip, rows);
+    session.setAutoSynthBand(m_chip, autoBand); // sent after a failure too
     showCommitted(rows, autoBand);
-    return rowsSent && flagSent;
+    if (took)
+        check.then(std::move(took));
 }
 
 void BoardPanel::showCommitted(const SendImage& rows, std::optional<std::uint8_t> autoBand)

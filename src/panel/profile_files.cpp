@@ -6,6 +6,7 @@
 #include "ui/file_chooser.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace pelmora {
 namespace {
@@ -40,7 +41,9 @@ void ProfileFiles::loadBoard(BoardPanel& panel)
 {
     if (const std::optional<Chosen> chosen =
             chooseBoardProfile(&panel, panel.chipType(), QStringLiteral("Load Profile")))
-        tell(panel.loadProfile(chosen->profile), {}, boardOf(panel), chosen->file);
+        panel.loadProfile(chosen->profile, [this, what = boardOf(panel), file = chosen->file](bool took) {
+            tell(took, {}, what, file);
+        });
 }
 
 void ProfileFiles::saveKit(BoardPanel& rx, BoardPanel& tx, QWidget* parent)
@@ -56,9 +59,12 @@ void ProfileFiles::loadKit(BoardPanel& rx, BoardPanel& tx, QWidget* parent)
     const Result<KitProfile> kit = parseKitProfile(chosen->text);
     if (!kit.value)
         return refuse(kit.error);
-    const bool rxTook = rx.loadProfile(kit.value->rx);
-    const bool txTook = tx.loadProfile(kit.value->tx);
-    tell(rxTook && txTook, !rxTook && !txTook ? "either board" : rxTook ? "Tx" : "Rx", "Kit", chosen->file);
+    // The receiver's outcome comes first: checks are told in order.
+    auto rxTook = std::make_shared<bool>(false);
+    rx.loadProfile(kit.value->rx, [rxTook](bool took) { *rxTook = took; });
+    tx.loadProfile(kit.value->tx, [this, rxTook, file = chosen->file](bool txTook) {
+        tell(*rxTook && txTook, !*rxTook && !txTook ? "either board" : *rxTook ? "Tx" : "Rx", "Kit", file);
+    });
 }
 
 // The failure itself has been reported where it happened; this says what

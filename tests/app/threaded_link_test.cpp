@@ -5,9 +5,6 @@
 #include "journal/journal_store.h"
 #include "panel_bench.h"
 
-#include <QApplication>
-#include <QTest>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,10 +40,7 @@ Outcome syncChangeAndNormalOpConstants(bool linkWorker)
         b.prompter.script(PromptAnswer::Yes);
         b.click(b.tx(), panel_id::kNormalOpConstants);
         b.choose(b.tx(), tx_id::kIfAttenList, 2); // queued behind the rest
-        // Until the worker is done and what it handed back is delivered.
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return !b.dlg->session().busy(eCT_RX) && !b.dlg->session().busy(eCT_TX); }, 10'000));
-        QApplication::processEvents();
+        b.settle();
         outcome.writes = b.writes();
         outcome.rxRows = b.rx().sendImage();
         outcome.txRows = b.tx().sendImage();

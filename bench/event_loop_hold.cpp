@@ -145,7 +145,9 @@ int main(int argc, char** argv)
         const auto linksFree = [&session] { return !session.busy(eCT_RX) && !session.busy(eCT_TX); };
         const std::vector<Action> actions{
             {"Sync channel change",
-             [&](int run) { return longestHoldMs([&] { chooseChannel(rx, run % 2 == 0 ? 1 : 2); }, linksFree); }},
+             [&](int run) {
+                 return longestHoldMs([&] { chooseChannel(rx, run % 2 == 0 ? 1 : 2); }, linksFree);
+             }},
             {"Set Normal Op. Constants",
              [&](int) {
                  return longestHoldMs(
@@ -156,7 +158,9 @@ int main(int argc, char** argv)
                      linksFree);
              }},
             {"Profile load",
-             [&](int) { return longestHoldMs([&] { rx.loadProfile(rx.profile(), [](bool) {}); }, linksFree); }},
+             [&](int) {
+                 return longestHoldMs([&] { rx.loadProfile(rx.profile(), [](bool) {}); }, linksFree);
+             }},
             {"Remote sweep, 20 channels", [&windows](int) { return sweepHoldMs(windows); }},
         };
         for (const Action& action : actions) {

@@ -12,7 +12,8 @@
 
 namespace pelmora::bench {
 
-PelmoraWindows::PelmoraWindows(Clock& clock, std::optional<remote::RemotePortSettings> remote, bool linkWorker)
+PelmoraWindows::PelmoraWindows(Clock& clock, std::optional<remote::RemotePortSettings> remote,
+                               bool linkWorker)
 {
     auto created = emu::VirtualBackend::create({}, clock);
     if (!created.value)

@@ -27,7 +27,8 @@ void JournalWindows::boardStarted(ChipType chip)
 }
 
 // A read-back reads the rows, then the flag: the flag completes it.
-void JournalWindows::readBack(ChipType chip, std::optional<SendImage> rows, std::optional<std::uint8_t> autoBand)
+void JournalWindows::readBack(ChipType chip, std::optional<SendImage> rows,
+                              std::optional<std::uint8_t> autoBand)
 {
     m_journal.readBack(chip, rows, autoBand);
     Board& b = board(chip);

@@ -144,7 +144,12 @@ CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
         // Called from the worker's thread: what it hands back is delivered in ours.
         m_linkWorker.emplace([this] {
             QMetaObject::invokeMethod(
-                this, [this] { if (m_linkWorker) m_linkWorker->deliver(); }, Qt::QueuedConnection);
+                this,
+                [this] {
+                    if (m_linkWorker)
+                        m_linkWorker->deliver();
+                },
+                Qt::QueuedConnection);
         });
         m_session.setWorker(&*m_linkWorker);
     }

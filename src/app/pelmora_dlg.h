@@ -2,8 +2,8 @@
 #pragma once
 
 #include "base/result.h"
-#include "journal_windows.h"
 #include "journal/journal.h"
+#include "journal_windows.h"
 #include "link/controller_session.h"
 #include "link/link_worker.h"
 #include "panel/panel_host.h"
@@ -218,11 +218,11 @@ private:
     StatusLine m_statusLine;
     ProfileStatus m_profileStatus;
     WallTime m_wallTime;
-    std::optional<Journal> m_journal; // made before the session, which tells it every change
+    std::optional<Journal> m_journal;               // made before the session, which tells it every change
     std::optional<JournalWindows> m_journalWindows; // with the panels
     ControllerSession m_session;
     std::optional<LinkWorker> m_linkWorker; // with env.linkWorker; it delivers in the window's thread
-    TelemetryHub m_telemetry; // the routes hand it records: made before them, gone after them
+    TelemetryHub m_telemetry;               // the routes hand it records: made before them, gone after them
     std::unique_ptr<PanelRoute> m_rxRoute;
     std::unique_ptr<PanelRoute> m_txRoute;
     PanelSync m_panelSync{*this};

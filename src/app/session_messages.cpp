@@ -28,7 +28,8 @@ int refuseStart(Prompter& prompter, std::ostream& err, const std::string& reason
 void showStateProblems(SessionResources& session, Prompter& prompter, std::ostream& err)
 {
     session.setProblemHandler([&prompter, &err](const std::string& text) {
-        // A virtual board keeps its state as the link's worker writes to it: the box opens in the window's thread.
+        // A virtual board keeps its state as the link's worker writes to it: the box opens in the window's
+        // thread.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [&prompter, &err, text] { tell(prompter, err, text); },
             QThread::currentThread() == QCoreApplication::instance()->thread() ? Qt::DirectConnection

@@ -45,7 +45,10 @@ public:
     // whatever scope is open now: a change that the link's worker hands back
     // after the scope it was sent in has ended.
     struct Replay {};
-    ScopedChangeSource(std::optional<ChangeSource> source, Replay) : m_previous(s_current) { s_current = source; }
+    ScopedChangeSource(std::optional<ChangeSource> source, Replay) : m_previous(s_current)
+    {
+        s_current = source;
+    }
     ~ScopedChangeSource() { s_current = m_previous; }
     ScopedChangeSource(const ScopedChangeSource&) = delete;
     ScopedChangeSource& operator=(const ScopedChangeSource&) = delete;

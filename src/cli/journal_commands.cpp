@@ -68,8 +68,8 @@ std::optional<std::vector<JournalEntry>> journalOf(CommandRun& run)
 
 // Sends the state as a panel's commit, put down to `source`; says which
 // fields it changes from `now`.
-CommandOutput sendBack(CommandRun& run, ChangeSource source, const ChipSettings& now, const ChipSettings& target,
-                       const std::string& done)
+CommandOutput sendBack(CommandRun& run, ChangeSource source, const ChipSettings& now,
+                       const ChipSettings& target, const std::string& done)
 {
     const std::vector<FieldChange> fields =
         changedFields(run.args.chip, now.rows, now.autoBand, target.rows, target.autoBand);

@@ -52,7 +52,8 @@ bool undoable(const JournalEntry& entry)
 } // namespace
 
 HistoryWindow::HistoryWindow(BoardPanel& panel, const Journal& journal)
-    : TemplateDialog(historyTemplate(panel.chipType()), &panel, createTable), m_panel(panel), m_journal(journal)
+    : TemplateDialog(historyTemplate(panel.chipType()), &panel, createTable), m_panel(panel),
+      m_journal(journal)
 {
     control<QLabel>(kSummary)->setAccessibleDescription(QStringLiteral("Journal"));
     connect(control<QTableWidget>(kTable), &QTableWidget::itemSelectionChanged, this,
@@ -68,23 +69,26 @@ void HistoryWindow::journalChanged()
     const QString serial = QString::fromStdString(m_journal.serialOf(chip));
     auto* summary = control<QLabel>(kSummary);
     if (!read.value)
-        summary->setText(QStringLiteral("The journal cannot be read: %1").arg(QString::fromStdString(read.error)));
+        summary->setText(
+            QStringLiteral("The journal cannot be read: %1").arg(QString::fromStdString(read.error)));
     else if (m_entries.empty())
         summary->setText(QStringLiteral("No changes journalled for board %1.").arg(serial));
     else
-        summary->setText((m_entries.size() == 1 ? QStringLiteral("1 entry for board %1:")
-                                                : QStringLiteral("%1 entries for board %2, newest first:")
-                                                      .arg(m_entries.size()))
-                             .arg(serial));
+        summary->setText(
+            (m_entries.size() == 1
+                 ? QStringLiteral("1 entry for board %1:")
+                 : QStringLiteral("%1 entries for board %2, newest first:").arg(m_entries.size()))
+                .arg(serial));
     auto* table = control<QTableWidget>(kTable);
     const QSignalBlocker quiet(table);
     table->setRowCount(static_cast<int>(m_entries.size()));
     for (int row = 0; row < table->rowCount(); ++row) {
         const JournalEntry& entry = m_entries[static_cast<std::size_t>(row)];
-        setJournalRow(*table, row,
-                      {QString::fromStdString(isoTime(entry.unixMs)),
-                       QString::fromLatin1(sourceName(entry.source).data(), qsizetype(sourceName(entry.source).size())),
-                       QString::fromStdString(changeText(entry))});
+        setJournalRow(
+            *table, row,
+            {QString::fromStdString(isoTime(entry.unixMs)),
+             QString::fromLatin1(sourceName(entry.source).data(), qsizetype(sourceName(entry.source).size())),
+             QString::fromStdString(changeText(entry))});
     }
     table->clearSelection();
     selectionChanged();

@@ -17,7 +17,8 @@ DialogTemplate offerTemplate(ChipType chip)
     using K = ControlKind;
     ControlSpec table{RestoreOffer::kTable, K::Custom, "", 7, 34, 246, 90};
     table.label = QStringLiteral("Settings lost");
-    return {.caption = chip == eCT_RX ? QStringLiteral("Rx Settings Lost") : QStringLiteral("Tx Settings Lost"),
+    return {.caption =
+                chip == eCT_RX ? QStringLiteral("Rx Settings Lost") : QStringLiteral("Tx Settings Lost"),
             .width = 260,
             .height = 149,
             .controls =
@@ -34,7 +35,8 @@ QWidget* createTable(const ControlSpec& entry, QWidget* parent)
 {
     if (entry.id != RestoreOffer::kTable)
         return nullptr;
-    return journalTable({QStringLiteral("Field"), QStringLiteral("Board"), QStringLiteral("Last sent")}, 0, parent);
+    return journalTable({QStringLiteral("Field"), QStringLiteral("Board"), QStringLiteral("Last sent")}, 0,
+                        parent);
 }
 
 } // namespace
@@ -66,7 +68,7 @@ void RestoreOffer::onCommand(int id)
 {
     if (id == kRestore) {
         m_panel.commitSettings(m_lost.sent.rows, m_lost.sent.autoBand,
-                                     ChangeSource::Restore); // a failure has been told
+                               ChangeSource::Restore); // a failure has been told
         accept();
     } else if (id == kKeep || id == kCommandCancel) {
         reject();

@@ -21,8 +21,8 @@ std::optional<ChipSettings> settingsBefore(const JournalEntry& entry, std::uint8
 
 const JournalEntry* lastSent(const std::vector<JournalEntry>& newestFirst)
 {
-    const auto last =
-        std::ranges::find_if(newestFirst, [](const JournalEntry& entry) { return entry.rowsAfter.has_value(); });
+    const auto last = std::ranges::find_if(
+        newestFirst, [](const JournalEntry& entry) { return entry.rowsAfter.has_value(); });
     return last == newestFirst.end() ? nullptr : &*last;
 }
 
@@ -31,7 +31,8 @@ std::optional<LostSettings> lostSettings(ChipType chip, const JournalEntry& last
     const std::optional<ChipSettings> sent = settingsAfter(last, now.autoBand);
     if (!sent || *sent == now)
         return std::nullopt;
-    return LostSettings{last.unixMs, last.source, *sent, changedFields(chip, now.rows, now.autoBand, sent->rows, sent->autoBand)};
+    return LostSettings{last.unixMs, last.source, *sent,
+                        changedFields(chip, now.rows, now.autoBand, sent->rows, sent->autoBand)};
 }
 
 } // namespace pelmora

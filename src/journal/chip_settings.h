@@ -29,7 +29,7 @@ struct ChipSettings {
 
 // What a board holds that differs from the settings last sent to it.
 struct LostSettings {
-    std::int64_t sentUnixMs = 0;       // when they were sent
+    std::int64_t sentUnixMs = 0; // when they were sent
     ChangeSource sentBy = ChangeSource::Panel;
     ChipSettings sent{};               // to send back
     std::vector<FieldChange> fields{}; // each field: what the board holds -> what was sent

@@ -33,7 +33,10 @@ public:
     void savedToNvram(ChipType chip) override;
 
     // Gets each entry as it is journalled (written or not).
-    void setRecordedHandler(std::function<void(const JournalEntry&)> handler) { m_recorded = std::move(handler); }
+    void setRecordedHandler(std::function<void(const JournalEntry&)> handler)
+    {
+        m_recorded = std::move(handler);
+    }
 
     // What a read-back found on the chip: its rows, its band flag, or both.
     void readBack(ChipType chip, std::optional<SendImage> rows, std::optional<std::uint8_t> autoBand);

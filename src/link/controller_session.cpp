@@ -239,7 +239,8 @@ std::optional<FirmwareVersionRecord> ControllerSession::ReadFirmwareVersion(Chip
 
 ControllerSession::WriteCheck::WriteCheck(ControllerSession& session) : m_session(session)
 {
-    m_session.inOrder([&session = m_session, before = m_failuresBefore] { *before = session.m_writeFailures; });
+    m_session.inOrder(
+        [&session = m_session, before = m_failuresBefore] { *before = session.m_writeFailures; });
 }
 
 void ControllerSession::WriteCheck::then(std::function<void(bool allWritten)> done)
@@ -271,12 +272,13 @@ bool ControllerSession::transact(ChipType chip, const char* command, Transaction
             inOrder([this] { ++m_writeFailures; });
             return false;
         }
-        m_worker->submit([this, transaction = std::move(transaction), source = ScopedChangeSource::current()] {
-            m_workerSinks->setSource(source);
-            LinkContext context = m_workerSinks->context();
-            if (!transaction(context))
-                ++m_writeFailures;
-        });
+        m_worker->submit(
+            [this, transaction = std::move(transaction), source = ScopedChangeSource::current()] {
+                m_workerSinks->setSource(source);
+                LinkContext context = m_workerSinks->context();
+                if (!transaction(context))
+                    ++m_writeFailures;
+            });
         return true;
     }
     if (refuseWhenBusy(chip, command)) {
@@ -336,7 +338,8 @@ bool ControllerSession::SendRows(ChipType chip, const SendImage& rows)
         std::copy(rows.begin(), rows.end(), link.request.begin() + kRequestArgs);
         // Kept text (docs/architecture.md, "Kept names").
         traceIfListening(ctx.traces, [&] {
-            return requestTrace(chip == eCT_RX ? "CPelmoraDlg::SendRowsRX " : "CPelmoraDlg::SendRowsTX ", link);
+            return requestTrace(chip == eCT_RX ? "CPelmoraDlg::SendRowsRX " : "CPelmoraDlg::SendRowsTX ",
+                                link);
         });
         const bool written = WriteReport(ctx, link.writeHandle, wireName(link), link.request, link.caps);
         ctx.clock.sleepMs(kActionPauseMs);

@@ -87,7 +87,8 @@ void LinkWorker::waitIdle()
         Handed handed;
         {
             std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [this] { return !m_handed.empty() || (!m_running && m_transactions.empty()); });
+            m_changed.wait(lock,
+                           [this] { return !m_handed.empty() || (!m_running && m_transactions.empty()); });
             if (!takeHanded(handed))
                 return; // idle, and nothing handed back
         }

@@ -12,7 +12,11 @@ WorkerSinks::WorkerSinks(LinkWorker& worker, const LinkContext& owner)
 
 LinkContext WorkerSinks::context()
 {
-    return {m_owner.clock, *this, *this, m_owner.wireLog, m_owner.ownerLocks,
+    return {m_owner.clock,
+            *this,
+            *this,
+            m_owner.wireLog,
+            m_owner.ownerLocks,
             m_owner.changes != nullptr ? this : nullptr};
 }
 

@@ -238,7 +238,7 @@ void LivePlotWindow::redraw()
                                   boardName(change.chip) + ' ' + lockName(change.lock)});
     const auto& sent = m_history.sentChanges();
     for (auto change = sent.end() - static_cast<std::ptrdiff_t>(
-                                         std::min(m_history.sentCount() - m_sentDrawn, sent.size()));
+                                        std::min(m_history.sentCount() - m_sentDrawn, sent.size()));
          change != sent.end(); ++change)
         for (StripChart* chart : m_charts)
             chart->addMarker({change->unixMs, kSentColour, {}, sentText(*change), true});

@@ -413,7 +413,8 @@ void StripChart::drawMarker(QPainter& painter, std::size_t index) const
     const qreal x = m_plotArea.left() + layerPoint({marker.unixMs, m_low}).x();
     if (marker.tick) {
         const qreal bottom = m_plotArea.bottom();
-        const QPointF corners[] = {{x, bottom - kTickHeight}, {x - kTickHalfWidth, bottom}, {x + kTickHalfWidth, bottom}};
+        const QPointF corners[] = {
+            {x, bottom - kTickHeight}, {x - kTickHalfWidth, bottom}, {x + kTickHalfWidth, bottom}};
         painter.setPen(Qt::NoPen);
         painter.setBrush(readableOn(marker.colour, palette().color(QPalette::Base), kReadableText));
         painter.drawPolygon(corners, 3);

@@ -41,7 +41,10 @@ public:
     // The backend when simulating (to power-cycle a board), else null.
     [[nodiscard]] emu::VirtualBackend* simulation() { return m_simulation; }
     // Where the virtual boards keep their state; nothing for real controllers.
-    [[nodiscard]] const std::optional<std::filesystem::path>& simulationState() const { return m_simulationState; }
+    [[nodiscard]] const std::optional<std::filesystem::path>& simulationState() const
+    {
+        return m_simulationState;
+    }
     // Where the video library reaches the transmitter's skews: the virtual
     // transmitter's; null for real controllers, whose way is not known.
     [[nodiscard]] VideoSkewTransport* videoSkews() { return m_videoSkews.get(); }

@@ -48,8 +48,8 @@ remote::RemotePortSettings anyFreePort()
 class JournalledKit {
 public:
     JournalledKit()
-        : dir(fs::temp_directory_path() / ("pelmora-history-" + std::to_string(::getpid()) + "-" +
-                                           std::to_string(++s_kits))),
+        : dir(fs::temp_directory_path() /
+              ("pelmora-history-" + std::to_string(::getpid()) + "-" + std::to_string(++s_kits))),
           b(true, {{0, {FaultKind::Unplug, kUnplugMs}}, {0, {FaultKind::Replug, kReplugMs}}}, anyFreePort(),
             std::nullopt, dir / "journal")
     {
@@ -122,7 +122,8 @@ TEST(History, AReturningBoardIsOfferedWhatItLostAndOnlyRestoreSendsIt)
         EXPECT_FALSE(offer->isModal());
         ASSERT_EQ(offer->lost().fields.size(), 1U);
         EXPECT_EQ(offer->lost().fields[0].field, "ifAtten");
-        EXPECT_EQ(offer->control<QTableWidget>(RestoreOffer::kTable)->item(0, 0)->text(), QStringLiteral("ifAtten"));
+        EXPECT_EQ(offer->control<QTableWidget>(RestoreOffer::kTable)->item(0, 0)->text(),
+                  QStringLiteral("ifAtten"));
         EXPECT_NE(b.rx().sendImage(), sent) << "the panel shows what the board holds";
         EXPECT_TRUE(b.writes().empty()) << "nothing is sent before an answer";
 
@@ -165,7 +166,10 @@ TEST(History, ListsTheChangesNewestFirstAndUndoesTheOneSelected)
     ASSERT_NE(cells->tableInterface(), nullptr);
     EXPECT_EQ(cells->tableInterface()->cellAt(0, 2)->text(QAccessible::Name),
               QStringLiteral("saved to non-volatile memory"));
-    EXPECT_TRUE(cells->tableInterface()->cellAt(2, 2)->text(QAccessible::Name).startsWith(QStringLiteral("ifAtten ")));
+    EXPECT_TRUE(cells->tableInterface()
+                    ->cellAt(2, 2)
+                    ->text(QAccessible::Name)
+                    .startsWith(QStringLiteral("ifAtten ")));
 
     auto* undo = window.control<QPushButton>(HistoryWindow::kUndo);
     table->selectRow(0);
@@ -232,7 +236,8 @@ TEST(History, TheLivePlotMarksEachChangeWithItsSourceAndFields)
         if (marker.tick)
             ticks.push_back(marker);
     ASSERT_EQ(ticks.size(), 1U);
-    EXPECT_TRUE(ticks[0].toolTip.startsWith(QStringLiteral("Rx panel at "))) << ticks[0].toolTip.toStdString();
+    EXPECT_TRUE(ticks[0].toolTip.startsWith(QStringLiteral("Rx panel at ")))
+        << ticks[0].toolTip.toStdString();
     EXPECT_TRUE(ticks[0].toolTip.contains(QStringLiteral(": ifAtten "))) << ticks[0].toolTip.toStdString();
     EXPECT_EQ(plot.chart(1).markers().size(), chart.markers().size());
 

@@ -28,8 +28,8 @@ struct Outcome {
 
 Outcome syncChangeAndNormalOpConstants(bool linkWorker)
 {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("pelmora-threaded-" + std::to_string(::getpid()) + (linkWorker ? "-worker" : "-at-once"));
+    const fs::path dir = fs::temp_directory_path() / ("pelmora-threaded-" + std::to_string(::getpid()) +
+                                                      (linkWorker ? "-worker" : "-at-once"));
     fs::remove_all(dir);
     Outcome outcome;
     {
@@ -48,7 +48,8 @@ Outcome syncChangeAndNormalOpConstants(bool linkWorker)
             const auto entries = JournalStore(dir).read(b.dlg->session().serialText(chip));
             EXPECT_TRUE(entries.value.has_value()) << entries.error;
             for (const JournalEntry& entry : entries.value.value_or(std::vector<JournalEntry>{}))
-                outcome.sources.push_back(std::string(sourceName(entry.source)) + ' ' + std::string(kindName(entry.kind)));
+                outcome.sources.push_back(std::string(sourceName(entry.source)) + ' ' +
+                                          std::string(kindName(entry.kind)));
         }
     }
     fs::remove_all(dir);

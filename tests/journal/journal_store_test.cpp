@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <algorithm>
-#include <csignal>
 #include <iterator>
 #include <sys/wait.h>
 #include <unistd.h>

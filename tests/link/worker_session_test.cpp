@@ -86,8 +86,8 @@ TEST(WorkerSession, ChangesAreToldUnderTheSourceTheyWereSentWith)
         const ScopedChangeSource remote(ChangeSource::Remote);
         worker.waitIdle();
     }
-    EXPECT_EQ(sources.told, (std::vector<std::optional<ChangeSource>>{ChangeSource::Profile, ChangeSource::Profile,
-                                                                      std::nullopt}));
+    EXPECT_EQ(sources.told, (std::vector<std::optional<ChangeSource>>{ChangeSource::Profile,
+                                                                      ChangeSource::Profile, std::nullopt}));
     session.setWorker(nullptr);
 }
 
@@ -139,6 +139,35 @@ TEST(WorkerSession, ABoxATransactionOpensHoldsTheRestAndRefusesQueriesInside)
             written.push_back(event.name + ' ' + spacedHex(std::span(event.bytes).first(3)));
     EXPECT_EQ(written, std::vector<std::string>{"1 00 02 01"});
     session.setWorker(nullptr);
+}
+
+// A check tells, in the order checks were made, whether the actions given
+// since it was made wrote their reports, with or without a worker.
+TEST(WorkerSession, AWriteCheckTellsWhetherItsActionsWroteTheirReports)
+{
+    for (const bool onWorker : {false, true}) {
+        SCOPED_TRACE(onWorker ? "on the worker" : "at once");
+        DetectedPair kit({{0, {FaultKind::Unplug, DetectedPair::kFaultFromMs}}}); // the receiver is gone
+        std::optional<LinkWorker> worker;
+        if (onWorker) {
+            worker.emplace([] {});
+            kit.session.setWorker(&*worker);
+        }
+        std::vector<std::string> told;
+        for (const ChipType chip : {eCT_TX, eCT_RX, eCT_TX}) {
+            ControllerSession::WriteCheck check(kit.session);
+            kit.session.SendRows(chip, kRows);
+            kit.session.setAutoSynthBand(chip, 1);
+            check.then([&told, chip](bool allWritten) {
+                told.push_back(std::string(chip == eCT_RX ? "rx " : "tx ") +
+                               (allWritten ? "took" : "failed"));
+            });
+        }
+        if (worker)
+            worker->waitIdle();
+        EXPECT_EQ(told, (std::vector<std::string>{"tx took", "rx failed", "tx took"}));
+        kit.session.setWorker(nullptr);
+    }
 }
 
 } // namespace

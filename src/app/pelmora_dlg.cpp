@@ -44,7 +44,7 @@ namespace {
 
 // The window grows by the note's height while the note is shown.
 constexpr int kWidth = 146;
-constexpr int kHeight = 105; // with a line below the board news for the Sync lock check
+constexpr int kHeight = 114; // with two lines below the board news for the Sync lock check
 constexpr int kNoteHeight = 96;
 constexpr int kRemoteHeight = 28; // the remote-control lines, while the port is served
 constexpr int kStatusHeight = 30; // the status line and its buttons, while it shows a message
@@ -78,7 +78,7 @@ DialogTemplate mainTemplate()
             {CPelmoraDlg::kLaunchRx, K::PushButton, "Launch Rx Controls", 25, 38, 93, 14},
             {CPelmoraDlg::kLaunchTx, K::PushButton, "Launch Tx Controls", 26, 57, 93, 14},
             {CPelmoraDlg::kBoardNews, K::StaticText, "", 7, 74, 132, 17},
-            {CPelmoraDlg::kSyncResult, K::StaticText, "", 7, 93, 132, 10, ControlFlag::AlignCenter},
+            {CPelmoraDlg::kSyncResult, K::StaticText, "", 7, 93, 132, 19, ControlFlag::AlignCenter},
             {CPelmoraDlg::kRemoteStatus, K::StaticText, "", 7, kHeight - 2, kWidth - 14, kRemoteHeight,
              ControlFlag::Hidden},
             {CPelmoraDlg::kDiscoveryNote, K::StaticText, "", 7, kHeight, kWidth - 14, kNoteHeight - 7,

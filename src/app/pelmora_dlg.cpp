@@ -179,9 +179,10 @@ CPelmoraDlg::~CPelmoraDlg()
 {
     m_remotePort.reset(); // its clients' commands go before the kit and the session
     // The transaction in flight ends (a chip never keeps half a commit) and
-    // its change is journalled; nothing after it is sent.
-    m_session.setWorker(nullptr);
+    // its change is journalled; nothing after it is sent. Then the session
+    // lets go of the worker, whose transactions used its sinks until now.
     m_linkWorker.reset();
+    m_session.setWorker(nullptr);
     m_session.setClient(eCT_RX, nullptr);
     m_session.setClient(eCT_TX, nullptr);
 }

@@ -245,10 +245,12 @@ ControllerSession::WriteCheck::WriteCheck(ControllerSession& session) : m_sessio
 
 void ControllerSession::WriteCheck::then(std::function<void(bool allWritten)> done)
 {
-    m_session.inOrder([&session = m_session, before = m_failuresBefore, done = std::move(done)] {
+    // Decided here, in the owner's thread: the task may run on the worker's.
+    LinkWorker* handBack = m_session.m_immediate == 0 ? m_session.m_worker : nullptr;
+    m_session.inOrder([&session = m_session, before = m_failuresBefore, handBack, done = std::move(done)] {
         const bool allWritten = session.m_writeFailures == *before;
-        if (session.m_worker != nullptr && session.m_immediate == 0)
-            session.m_worker->toOwner([done, allWritten] { done(allWritten); });
+        if (handBack != nullptr)
+            handBack->toOwner([done, allWritten] { done(allWritten); });
         else
             done(allWritten);
     });

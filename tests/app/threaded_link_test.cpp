@@ -2,11 +2,13 @@
 // The program's link worker: the panels' changes, Sync and Set Normal Op.
 // Constants send from it exactly what they send at once, in the same order,
 // and the panels and the journal follow as they do without it.
+#include "base/text_format.h"
 #include "journal/journal_store.h"
 #include "panel_bench.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -65,6 +67,37 @@ TEST(ThreadedLink, SendsWhatTheWindowsSendAtOnceAndTheJournalNamesTheSameSources
     EXPECT_EQ(onWorker.txRows, atOnce.txRows);
     EXPECT_EQ(onWorker.sources, atOnce.sources);
     EXPECT_GE(atOnce.writes.size(), 10U) << "the Sync round and the constants";
+}
+
+// Closing the program while the worker has work: it ends the transaction in
+// flight and sends nothing after it, so what went out is the start of what
+// would have gone, in order.
+TEST(ThreadedLink, ClosingWithWorkInFlightSendsAStartOfItInOrder)
+{
+    const auto syncChange = [](bool linkWorker, bool close) {
+        PanelBench b(true, {}, std::nullopt, std::nullopt, std::nullopt, linkWorker);
+        b.click(b.rx(), panel_id::kSync);
+        b.click(b.rx(), panel_id::kPlan11aj);
+        b.settle();
+        (void)b.writes();
+        b.choose(b.rx(), panel_id::kSynthFreqList, k1118);
+        if (close)
+            b.dlg.reset();
+        else
+            b.settle();
+        std::vector<std::string> writes;
+        for (const WireEvent& event : b.bench->takeWire())
+            if (event.mark == '>')
+                writes.push_back(std::to_string(event.device) + ' ' + spacedHex(event.bytes));
+        return writes;
+    };
+    const std::vector<std::string> whole = syncChange(false, false);
+    ASSERT_EQ(whole.size(), 8U) << "rows and flag: rx, tx, tx, rx";
+    for (int round = 0; round < 5; ++round) {
+        const std::vector<std::string> sent = syncChange(true, true);
+        ASSERT_LE(sent.size(), whole.size());
+        EXPECT_TRUE(std::equal(sent.begin(), sent.end(), whole.begin())) << "round " << round;
+    }
 }
 
 } // namespace

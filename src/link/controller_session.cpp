@@ -275,7 +275,15 @@ bool ControllerSession::transact(ChipType chip, const char* command, Transaction
             return false;
         }
         m_worker->submit(
-            [this, transaction = std::move(transaction), source = ScopedChangeSource::current()] {
+            [this, chip, transaction = std::move(transaction), source = ScopedChangeSource::current()] {
+                // A board whose handle died in an earlier transaction is gone: what
+                // was queued for it is dropped, and the poll then finds it lost.
+                // (Presence changes only while the worker is idle.)
+                const ControllerLink& target = linkFor(chip);
+                if (target.present && !target.writeHandle) {
+                    ++m_writeFailures;
+                    return;
+                }
                 m_workerSinks->setSource(source);
                 LinkContext context = m_workerSinks->context();
                 if (!transaction(context))

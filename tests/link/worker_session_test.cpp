@@ -170,5 +170,33 @@ TEST(WorkerSession, AWriteCheckTellsWhetherItsActionsWroteTheirReports)
     }
 }
 
+// A board lost during a transaction: its box is shown once, what was queued
+// for it is dropped, the other board's work goes on, and the next poll finds
+// the board lost.
+TEST(WorkerSession, WhatWasQueuedForABoardLostMidWayIsDropped)
+{
+    DetectedPair kit({{0, {FaultKind::Unplug, DetectedPair::kFaultFromMs}}});
+    LinkWorker worker([] {});
+    kit.session.setWorker(&worker);
+    kit.session.SendRows(eCT_RX, kRows); // fails: the receiver is unplugged
+    kit.session.setAutoSynthBand(eCT_RX, 1);
+    kit.session.SaveToNVRAM(eCT_RX);
+    kit.session.SendRows(eCT_TX, kRows);
+    worker.waitIdle();
+    ASSERT_EQ(kit.bench.messages.shown.size(), 1U);
+    EXPECT_TRUE(kit.bench.messages.shown[0].starts_with("GUIDlgWriteReport: Can't write to device"))
+        << kit.bench.messages.shown[0];
+    std::vector<std::string> written;
+    for (const WireEvent& event : kit.bench.takeWire())
+        if (event.mark == '>')
+            written.push_back(event.name + ' ' + spacedHex(std::span(event.bytes).first(3)));
+    EXPECT_EQ(written, std::vector<std::string>{"1 00 02 01"});
+
+    kit.session.onTimer();
+    EXPECT_FALSE(kit.session.present(eCT_RX));
+    EXPECT_EQ(kit.rx.lost, 1);
+    kit.session.setWorker(nullptr);
+}
+
 } // namespace
 } // namespace pelmora::test

@@ -5,9 +5,9 @@
 #include "files/atomic_write.h"
 #include "files/bounded_read.h"
 #include "files/file_words.h"
+#include "files/state_home.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <utility>
@@ -188,15 +188,8 @@ void StateDirectory::setProblemHandler(ProblemHandler handler)
 
 Result<std::filesystem::path> defaultStateDirectory()
 {
-    const auto absolute = [](const char* value) -> std::optional<std::filesystem::path> {
-        if (value == nullptr || !std::filesystem::path(value).is_absolute())
-            return std::nullopt;
-        return std::filesystem::path(value);
-    };
-    if (const auto base = absolute(std::getenv("XDG_STATE_HOME")))
-        return {*base / "pelmora" / "sim", {}};
-    if (const auto home = absolute(std::getenv("HOME")))
-        return {*home / ".local" / "state" / "pelmora" / "sim", {}};
+    if (auto directory = files::pelmoraStateDirectory("sim"))
+        return {std::move(*directory), {}};
     return {std::nullopt, "the virtual boards have nowhere to keep their state: neither XDG_STATE_HOME nor "
                           "HOME is an absolute path; give one, or --sim-state DIR"};
 }

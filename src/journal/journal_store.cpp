@@ -3,8 +3,8 @@
 
 #include "files/bounded_read.h"
 #include "files/rotating_log.h"
+#include "files/state_home.h"
 
-#include <cstdlib>
 #include <sstream>
 
 namespace pelmora {
@@ -40,15 +40,8 @@ Result<std::filesystem::path> journalDirectory(const std::optional<std::filesyst
 {
     if (virtualBoardsState)
         return {*virtualBoardsState / "journal", {}};
-    const auto absolute = [](const char* value) -> std::optional<std::filesystem::path> {
-        if (value == nullptr || !std::filesystem::path(value).is_absolute())
-            return std::nullopt;
-        return std::filesystem::path(value);
-    };
-    if (const auto base = absolute(std::getenv("XDG_STATE_HOME")))
-        return {*base / "pelmora" / "journal", {}};
-    if (const auto home = absolute(std::getenv("HOME")))
-        return {*home / ".local" / "state" / "pelmora" / "journal", {}};
+    if (auto directory = files::pelmoraStateDirectory("journal"))
+        return {std::move(*directory), {}};
     return {std::nullopt, "the change journal has nowhere to go: neither XDG_STATE_HOME nor HOME is an "
                           "absolute path"};
 }

@@ -3,6 +3,7 @@
 
 #include "history/history_window.h"
 #include "history/restore_offer.h"
+#include "journal/chip_settings.h"
 #include "journal/journal.h"
 #include "panel/board_panel.h"
 
@@ -14,8 +15,13 @@ JournalWindows::JournalWindows(Journal& journal, std::array<BoardPanel*, 2> pane
     for (BoardPanel* panel : panels)
         installHistoryMenu(*panel, journal);
     journal.setRecordedHandler([this, changeSent = std::move(changeSent)](const JournalEntry& entry) {
-        if (auto* history = board(entry.chip).panel->findChild<HistoryWindow*>())
+        BoardPanel& panel = *board(entry.chip).panel;
+        if (auto* history = panel.findChild<HistoryWindow*>())
             history->journalChanged();
+        auto* offer = panel.findChild<RestoreOffer*>();
+        if (offer != nullptr && offer->isVisible())
+            if (const auto now = settingsAfter(entry, offer->lost().sent.autoBand))
+                offer->boardNow(*now);
         changeSent(entry);
     });
 }

@@ -34,14 +34,6 @@ DialogTemplate historyTemplate(ChipType chip)
             .name = chip == eCT_RX ? QStringLiteral("rx-history") : QStringLiteral("tx-history")};
 }
 
-QWidget* createTable(const ControlSpec& entry, QWidget* parent)
-{
-    if (entry.id != HistoryWindow::kTable)
-        return nullptr;
-    return journalTable({QStringLiteral("Time (UTC)"), QStringLiteral("Source"), QStringLiteral("Change")}, 2,
-                        parent);
-}
-
 // Undo sends back the rows before the change; a save changed nothing, and
 // rows the journal did not know before cannot be sent back.
 bool undoable(const JournalEntry& entry)
@@ -52,8 +44,11 @@ bool undoable(const JournalEntry& entry)
 } // namespace
 
 HistoryWindow::HistoryWindow(BoardPanel& panel, const Journal& journal)
-    : TemplateDialog(historyTemplate(panel.chipType()), &panel, createTable), m_panel(panel),
-      m_journal(journal)
+    : TemplateDialog(
+          historyTemplate(panel.chipType()), &panel,
+          journalTable(
+              kTable, {QStringLiteral("Time (UTC)"), QStringLiteral("Source"), QStringLiteral("Change")}, 2)),
+      m_panel(panel), m_journal(journal)
 {
     control<QLabel>(kSummary)->setAccessibleDescription(QStringLiteral("Journal"));
     connect(control<QTableWidget>(kTable), &QTableWidget::itemSelectionChanged, this,

@@ -31,19 +31,14 @@ DialogTemplate offerTemplate(ChipType chip)
             .name = chip == eCT_RX ? QStringLiteral("rx-settings-lost") : QStringLiteral("tx-settings-lost")};
 }
 
-QWidget* createTable(const ControlSpec& entry, QWidget* parent)
-{
-    if (entry.id != RestoreOffer::kTable)
-        return nullptr;
-    return journalTable({QStringLiteral("Field"), QStringLiteral("Board"), QStringLiteral("Last sent")}, 0,
-                        parent);
-}
-
 } // namespace
 
 RestoreOffer::RestoreOffer(BoardPanel& panel, LostSettings lost)
-    : TemplateDialog(offerTemplate(panel.chipType()), &panel, createTable), m_panel(panel),
-      m_lost(std::move(lost))
+    : TemplateDialog(
+          offerTemplate(panel.chipType()), &panel,
+          journalTable(kTable,
+                       {QStringLiteral("Field"), QStringLiteral("Board"), QStringLiteral("Last sent")}, 0)),
+      m_panel(panel), m_lost(std::move(lost))
 {
     auto* text = control<QLabel>(kText);
     text->setWordWrap(true);
@@ -54,6 +49,21 @@ RestoreOffer::RestoreOffer(BoardPanel& panel, LostSettings lost)
                            QString::fromLatin1(sourceName(m_lost.sentBy).data(),
                                                qsizetype(sourceName(m_lost.sentBy).size()))));
     text->setAccessibleDescription(QStringLiteral("What the board lost"));
+    showFields();
+}
+
+void RestoreOffer::boardNow(const ChipSettings& now)
+{
+    m_lost.fields =
+        changedFields(m_panel.chipType(), now.rows, now.autoBand, m_lost.sent.rows, m_lost.sent.autoBand);
+    if (m_lost.fields.empty())
+        close(); // it holds them again: nothing is lost
+    else
+        showFields();
+}
+
+void RestoreOffer::showFields()
+{
     auto* table = control<QTableWidget>(kTable);
     table->setRowCount(static_cast<int>(m_lost.fields.size()));
     for (int row = 0; row < table->rowCount(); ++row) {

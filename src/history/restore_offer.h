@@ -28,13 +28,18 @@ public:
     RestoreOffer(BoardPanel& panel, LostSettings lost);
 
     [[nodiscard]] const LostSettings& lost() const { return m_lost; }
+    // The board holds `now` (a change was sent to it meanwhile): the list
+    // shows what still differs, and the offer goes once nothing does.
+    void boardNow(const ChipSettings& now);
 
 protected:
     void onCommand(int id) override;
 
 private:
+    void showFields();
+
     BoardPanel& m_panel;
-    const LostSettings m_lost;
+    LostSettings m_lost;
 };
 
 // The board the panel shows has come back holding `now`: when that is not

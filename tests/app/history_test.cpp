@@ -141,6 +141,22 @@ TEST(History, AReturningBoardIsOfferedWhatItLostAndOnlyRestoreSendsIt)
     }
 }
 
+// The offer lists what the board still lacks: a change sent meanwhile that
+// puts a lost field back takes it off the list, and the offer goes with the last.
+TEST(History, TheOfferFollowsChangesSentMeanwhile)
+{
+    JournalledKit k;
+    PanelBench& b = k.b;
+    const int shown = b.rx().control<QComboBox>(rx_id::kIfAttenList)->currentIndex();
+    const int changed = shown == 3 ? 4 : 3;
+    k.changeRxAtten(changed);
+    k.replugReceiver();
+    ASSERT_NE(k.offer(), nullptr);
+    ASSERT_EQ(k.offer()->lost().fields.size(), 1U);
+    k.changeRxAtten(changed); // by hand, what Restore would have sent
+    EXPECT_TRUE(k.offer() == nullptr || !k.offer()->isVisible());
+}
+
 // Newest first; Undo sends the rows and flag from before the change
 // selected, as a commit journalled as an undo, and the panel shows them.
 TEST(History, ListsTheChangesNewestFirstAndUndoesTheOneSelected)

@@ -19,6 +19,15 @@ void runRemote(const std::function<void(bool)>& work, bool free)
     work(free);
 }
 
+// A command that may go to the links runs on them, behind what the window
+// gave them before; one that timed out ends here.
+void startRemote(ControllerSession& session, std::function<void(bool)> work, bool free)
+{
+    if (!free)
+        return runRemote(work, false);
+    session.onLink([work = std::move(work)] { runRemote(work, true); });
+}
+
 } // namespace
 
 AppRemoteKit::AppRemoteKit(ControllerSession& session, RoutedMessageSink& messages, PanelHost& panels,
@@ -39,13 +48,13 @@ AppRemoteKit::AppRemoteKit(ControllerSession& session, RoutedMessageSink& messag
 
 bool AppRemoteKit::linksFree()
 {
-    return !session().busy(eCT_RX) && !session().busy(eCT_TX);
+    return !session().heldByMessage(eCT_RX) && !session().heldByMessage(eCT_TX);
 }
 
 void AppRemoteKit::whenLinksFree(std::function<void(bool)> work)
 {
     if (m_waiting.empty() && linksFree()) {
-        runRemote(work, true);
+        startRemote(session(), std::move(work), true);
         return;
     }
     m_waiting.push_back({std::move(work), m_clock.nowMs() + kLinkWaitMs});
@@ -59,18 +68,25 @@ void AppRemoteKit::retryWaiting()
         const bool free = linksFree();
         if (!free && m_clock.nowMs() < m_waiting.front().deadlineMs)
             return;
-        const std::function<void(bool)> work = std::move(m_waiting.front().work);
+        std::function<void(bool)> work = std::move(m_waiting.front().work);
         m_waiting.erase(m_waiting.begin());
-        runRemote(work, free);
+        startRemote(session(), std::move(work), free);
     }
     m_retry.stop();
 }
 
+void AppRemoteKit::toClient(std::function<void()> task)
+{
+    session().toOwner(std::move(task));
+}
+
 void AppRemoteKit::watchLock(const std::string& channelLabel, std::function<void(remote::LockVerdict)> done)
 {
-    m_lockWaiters.push_back(std::move(done));
-    m_telemetry.watchLock(channelLabel);
-    m_lockTimeout.start();
+    session().toOwner([this, channelLabel, done = std::move(done)] {
+        m_lockWaiters.push_back(done);
+        m_telemetry.watchLock(channelLabel);
+        m_lockTimeout.start();
+    });
 }
 
 void AppRemoteKit::lockVerdict(const remote::LockVerdict& verdict)
@@ -82,22 +98,28 @@ void AppRemoteKit::lockVerdict(const remote::LockVerdict& verdict)
 
 void AppRemoteKit::committed(ChipType chip, const SendImage& rows, std::optional<std::uint8_t> autoBand)
 {
-    if (BoardPanel* panel = m_panels.panel(chip))
-        panel->showCommitted(rows, autoBand);
+    session().toOwner([this, chip, rows, autoBand] {
+        if (BoardPanel* panel = m_panels.panel(chip))
+            panel->showCommitted(rows, autoBand);
+    });
 }
 
 // What the chip holds now is only known by reading it: the panel's Refresh.
 void AppRemoteKit::reloaded(ChipType chip)
 {
-    if (BoardPanel* panel = m_panels.panel(chip))
-        panel->postCommand(panel_id::kRefreshCommand);
+    session().toOwner([this, chip] {
+        if (BoardPanel* panel = m_panels.panel(chip))
+            panel->postCommand(panel_id::kRefreshCommand);
+    });
 }
 
 // A panel shows what a remote read found, as after its own read.
 void AppRemoteKit::rowsRead(ChipType chip)
 {
-    if (BoardPanel* panel = m_panels.panel(chip))
-        panel->showRowsRead();
+    session().toOwner([this, chip] {
+        if (BoardPanel* panel = m_panels.panel(chip))
+            panel->showRowsRead();
+    });
 }
 
 } // namespace pelmora

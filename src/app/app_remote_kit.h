@@ -16,9 +16,10 @@ class TelemetryHub;
 
 // The remote commands' way to the kit in the program: the links of the
 // window's own session, on which a remote command waits while one of the
-// window's commands holds them (a message box is open); the board's panel
-// shows what a command changed, as after a Refresh; and the lock check
-// runs on the records the poll reads.
+// window's commands holds them (a message box is open), and then runs on
+// the links' worker behind what the window gave them, so that the window
+// stays live; the board's panel shows what a command changed, as after a
+// Refresh; and the lock check runs on the records the poll reads.
 class AppRemoteKit final : public QObject, public remote::SessionKit {
     Q_OBJECT
 
@@ -31,6 +32,7 @@ public:
                  TelemetryHub& telemetry, const Clock& clock);
 
     void whenLinksFree(std::function<void(bool free)> work) override;
+    void toClient(std::function<void()> task) override;
     void watchLock(const std::string& channelLabel, std::function<void(remote::LockVerdict)> done) override;
 
     // Runs the commands that waited for the links, if they are free now, and

@@ -33,6 +33,11 @@ std::string requestTrace(const char* prefix, const ControllerLink& link)
     return prefix + traceBytes(std::span(link.request.data(), length)) + "\n\n";
 }
 
+const char* lostText(ChipType chip)
+{
+    return chip == eCT_RX ? "Connection to Rx Controller Lost" : "Connection to Tx Controller Lost";
+}
+
 } // namespace
 
 ControllerSession::ControllerSession(HidBackend& backend, LinkContext context, std::uint16_t vendorId)
@@ -53,6 +58,48 @@ void ControllerSession::setWorker(LinkWorker* worker)
 bool ControllerSession::workerIdle() const
 {
     return m_worker == nullptr || m_worker->idle();
+}
+
+bool ControllerSession::heldByMessage(ChipType chip) const
+{
+    return linkFor(chip).busy || (m_worker != nullptr && m_worker->insideOwnerTask());
+}
+
+void ControllerSession::onLink(std::function<void()> command)
+{
+    if (m_worker != nullptr)
+        m_worker->submit(std::move(command));
+    else
+        command();
+}
+
+bool ControllerSession::onLinkThread() const
+{
+    return m_worker != nullptr && m_worker->onWorkerThread();
+}
+
+void ControllerSession::toOwner(std::function<void()> task)
+{
+    if (onLinkThread())
+        m_worker->toOwner(std::move(task));
+    else
+        task();
+}
+
+RoutedMessageSink* ControllerSession::linkMessages()
+{
+    return onLinkThread() ? &m_workerSinks->messages() : nullptr;
+}
+
+LinkContext ControllerSession::context()
+{
+    return onLinkThread() ? m_workerSinks->context() : m_ctx;
+}
+
+// The client is looked up when it is told: a panel may close meanwhile.
+void ControllerSession::tellClient(ChipType chip, std::function<void(CPelmoraClient&)> tell)
+{
+    toOwner([this, chip, tell = std::move(tell)] { tell(clientFor(chip)); });
 }
 
 ControllerLink& ControllerSession::linkFor(ChipType chip)
@@ -87,15 +134,16 @@ bool ControllerSession::knownChip(ChipType chip, const char* command)
     if (chip == eCT_RX || chip == eCT_TX)
         return true;
     // Kept text (docs/architecture.md, "Kept names").
-    m_ctx.messages.show(strprintf("%s: Unknown Chip Type", command));
+    context().messages.show(strprintf("%s: Unknown Chip Type", command));
     return false;
 }
 
 // Inside a box a transaction holds open, a command that has to run now
-// would wait for that transaction, which waits for the box.
+// would wait for that transaction, which waits for the box. A command on
+// the link is the one that holds it.
 bool ControllerSession::refuseWhenBusy(ChipType chip, const char* command)
 {
-    if (!linkFor(chip).busy && (m_worker == nullptr || !m_worker->insideOwnerTask()))
+    if (onLinkThread() || !heldByMessage(chip))
         return false;
     m_ctx.messages.show(
         strprintf("%s was not carried out: the %s controller is still busy with another command.", command,
@@ -107,22 +155,25 @@ bool ControllerSession::refuseWhenBusy(ChipType chip, const char* command)
 
 bool ControllerSession::runQuery(ChipType chip, const Query& query, Report& reply)
 {
-    if (m_worker != nullptr)
+    // The link's busy flag is the owner's: on the worker's thread, the worker holds the link.
+    const bool owner = !onLinkThread();
+    if (owner && m_worker != nullptr)
         m_worker->waitIdle();
+    LinkContext ctx = context();
     ControllerLink& link = linkFor(chip);
     link.request[kReportId] = 0;
     link.request[kRequestKind] = kKindQuery;
     link.request[kRequestCode] = query.code;
     // A failed write was reported already; the read below then fails too.
-    (void)WriteReport(m_ctx, link.writeHandle, wireName(link), link.request, link.caps);
-    link.busy = true;
+    (void)WriteReport(ctx, link.writeHandle, wireName(link), link.request, link.caps);
+    link.busy = owner;
     std::size_t numRead = 0;
-    const int status = ReadReport(m_ctx, link.readHandle.get(), wireName(link), link.caps, reply, numRead);
+    const int status = ReadReport(ctx, link.readHandle.get(), wireName(link), link.caps, reply, numRead);
     if (query.code == kCmdRows) {
         // The receiver traces every read, the transmitter only a completed one.
         if (chip == eCT_RX || status == kReadOk)
             // Kept text (docs/architecture.md, "Kept names").
-            traceIfListening(m_ctx.traces, [&] {
+            traceIfListening(ctx.traces, [&] {
                 return std::string(chip == eCT_RX ? "CPelmoraDlg::ReadRows eCT_RX "
                                                   : "CPelmoraDlg::ReadRows eCT_TX ") +
                        traceBytes(std::span(reply.data(), numRead)) + "\n\n";
@@ -130,14 +181,15 @@ bool ControllerSession::runQuery(ChipType chip, const Query& query, Report& repl
     }
     bool valid = false;
     if (status != kReadOk)
-        m_ctx.messages.show(query.readFailed);
+        ctx.messages.show(query.readFailed);
     else if (!isValidReply(reply, numRead, query.code))
         // Kept text (docs/architecture.md, "Kept names").
-        m_ctx.messages.show(strprintf("%s: numRead: %ld inputReport[0]: %d", query.name,
-                                      static_cast<long>(numRead), reply[kReplyCode]));
+        ctx.messages.show(strprintf("%s: numRead: %ld inputReport[0]: %d", query.name,
+                                    static_cast<long>(numRead), reply[kReplyCode]));
     else
         valid = true;
-    link.busy = false;
+    if (owner)
+        link.busy = false;
     return valid;
 }
 
@@ -151,7 +203,7 @@ std::optional<RowImage> ControllerSession::ReadRows(ChipType chip)
         return std::nullopt;
     RowImage rows{};
     std::copy_n(reply.begin() + kReplyData, rows.size(), rows.begin());
-    clientFor(chip).ChipRowsRcvd(rows);
+    tellClient(chip, [rows](CPelmoraClient& client) { client.ChipRowsRcvd(rows); });
     return rows;
 }
 
@@ -162,7 +214,7 @@ std::optional<bool> ControllerSession::ReadDirty(ChipType chip)
     const bool valid = !refuseWhenBusy(chip, "ReadDirty") &&
                        runQuery(chip, {"ReadDirty", kCmdDirty, "ReadDirty returned with error"}, reply);
     const bool dirty = valid && reply[kReplyData] != 0;
-    clientFor(chip).DirtyRcvd(dirty);
+    tellClient(chip, [dirty](CPelmoraClient& client) { client.DirtyRcvd(dirty); });
     return valid ? std::optional(dirty) : std::nullopt;
 }
 
@@ -187,7 +239,7 @@ std::optional<std::uint16_t> ControllerSession::readAutoSynthBand(ChipType chip)
     const std::optional<std::uint16_t> flag =
         byteQuery(chip, {"getAutoSynthBand", kCmdAutoSynthBand, "getAutoSynthBand returned with error"});
     if (flag)
-        clientFor(chip).AutoBandRcvd(*flag);
+        tellClient(chip, [flag = *flag](CPelmoraClient& client) { client.AutoBandRcvd(flag); });
     return flag;
 }
 
@@ -208,14 +260,17 @@ std::optional<SerialNumberRecord> ControllerSession::ReadSerialNumber(ChipType c
         return std::nullopt;
     SerialNumberRecord record{};
     std::copy_n(reply.begin() + kReplyData, record.size(), record.begin());
-    std::string text = serialTextOf(record);
-    if (chip == eCT_RX) {
-        clientFor(chip).SerialNumberRcvd(record);
-        m_strRxSerial = std::move(text);
-    } else {
-        m_strTxSerial = std::move(text);
-        clientFor(chip).SerialNumberRcvd(record);
-    }
+    // The serial text is the owner's, as the client is.
+    tellClient(chip, [this, chip, record](CPelmoraClient& client) {
+        std::string text = serialTextOf(record);
+        if (chip == eCT_RX) {
+            client.SerialNumberRcvd(record);
+            m_strRxSerial = std::move(text);
+        } else {
+            m_strTxSerial = std::move(text);
+            client.SerialNumberRcvd(record);
+        }
+    });
     return record;
 }
 
@@ -231,7 +286,7 @@ std::optional<FirmwareVersionRecord> ControllerSession::ReadFirmwareVersion(Chip
         return std::nullopt;
     FirmwareVersionRecord record{};
     std::copy_n(reply.begin() + kReplyData, record.size(), record.begin());
-    clientFor(chip).FirmwareVersionRcvd(record);
+    tellClient(chip, [record](CPelmoraClient& client) { client.FirmwareVersionRcvd(record); });
     return record;
 }
 
@@ -239,39 +294,39 @@ std::optional<FirmwareVersionRecord> ControllerSession::ReadFirmwareVersion(Chip
 
 ControllerSession::WriteCheck::WriteCheck(ControllerSession& session) : m_session(session)
 {
-    m_session.inOrder(
+    m_session.onLink(
         [&session = m_session, before = m_failuresBefore] { *before = session.m_writeFailures; });
 }
 
 void ControllerSession::WriteCheck::then(std::function<void(bool allWritten)> done)
 {
-    // Decided here, in the owner's thread: the task may run on the worker's.
-    LinkWorker* handBack = m_session.m_immediate == 0 ? m_session.m_worker : nullptr;
-    m_session.inOrder([&session = m_session, before = m_failuresBefore, handBack, done = std::move(done)] {
+    m_session.onLink([&session = m_session, before = m_failuresBefore, done = std::move(done)] {
         const bool allWritten = session.m_writeFailures == *before;
-        if (handBack != nullptr)
-            handBack->toOwner([done, allWritten] { done(allWritten); });
-        else
-            done(allWritten);
+        session.toOwner([done, allWritten] { done(allWritten); });
     });
 }
 
-void ControllerSession::inOrder(std::function<void()> task)
+bool ControllerSession::transactOnLink(const Transaction& transaction, std::optional<ChangeSource> source)
 {
-    if (m_worker != nullptr && m_immediate == 0)
-        m_worker->submit(std::move(task));
-    else
-        task();
+    m_workerSinks->setSource(source);
+    LinkContext context = m_workerSinks->context();
+    const bool written = transaction(context);
+    if (!written)
+        ++m_writeFailures;
+    return written;
 }
 
 bool ControllerSession::transact(ChipType chip, const char* command, Transaction transaction)
 {
+    // A command on the link runs its transactions at once, as the worker runs its own.
+    if (onLinkThread())
+        return transactOnLink(transaction, ScopedChangeSource::current());
     ControllerLink& link = linkFor(chip);
-    if (m_worker != nullptr && m_immediate == 0) {
+    if (m_worker != nullptr) {
         // Queued behind what runs; refused only where a command of the owner's own holds the link.
         if (link.busy) {
             (void)refuseWhenBusy(chip, command);
-            inOrder([this] { ++m_writeFailures; });
+            onLink([this] { ++m_writeFailures; });
             return false;
         }
         m_worker->submit(
@@ -284,10 +339,7 @@ bool ControllerSession::transact(ChipType chip, const char* command, Transaction
                     ++m_writeFailures;
                     return;
                 }
-                m_workerSinks->setSource(source);
-                LinkContext context = m_workerSinks->context();
-                if (!transaction(context))
-                    ++m_writeFailures;
+                (void)transactOnLink(transaction, source);
             });
         return true;
     }
@@ -295,8 +347,6 @@ bool ControllerSession::transact(ChipType chip, const char* command, Transaction
         ++m_writeFailures;
         return false;
     }
-    if (m_worker != nullptr)
-        m_worker->waitIdle();
     link.busy = true;
     const bool written = transaction(m_ctx);
     link.busy = false;
@@ -387,32 +437,40 @@ void ControllerSession::onTimer()
 std::optional<ADRecord> ControllerSession::PollController(ChipType chip)
 {
     ControllerLink& link = linkFor(chip);
-    if (!link.present || link.busy || !workerIdle())
+    // On the worker's thread the worker holds the link (see runQuery).
+    const bool owner = !onLinkThread();
+    if (!link.present || (owner && (link.busy || !workerIdle())))
         return std::nullopt;
-    link.busy = true;
+    LinkContext ctx = context();
+    link.busy = owner;
     link.request[kReportId] = 0;
     link.request[kRequestKind] = kKindQuery;
     link.request[kRequestCode] = kCmdReadAD;
-    if (!WriteReport(m_ctx, link.writeHandle, wireName(link), link.request, link.caps)) {
-        ConnectionLost(chip);
+    if (!WriteReport(ctx, link.writeHandle, wireName(link), link.request, link.caps)) {
+        // Presence changes only while the worker is idle: there, the poll
+        // finds the board lost.
+        if (owner)
+            ConnectionLost(chip);
+        else
+            ctx.messages.show(lostText(chip));
         link.busy = false;
         return std::nullopt;
     }
     std::optional<ADRecord> record;
     Report reply{};
     std::size_t numRead = 0;
-    if (ReadReport(m_ctx, link.readHandle.get(), wireName(link), link.caps, reply, numRead) == kReadOk) {
+    if (ReadReport(ctx, link.readHandle.get(), wireName(link), link.caps, reply, numRead) == kReadOk) {
         if (numRead != kReportSize) {
             // Once per run of failures: shown on every tick, the box would
             // come back as soon as it is closed and the program could not be used.
             if (!link.readAdFailureShown) {
                 link.readAdFailureShown = true;
-                m_ctx.messages.show("ReadAD: Read A/D Failed");
+                ctx.messages.show("ReadAD: Read A/D Failed");
             }
         } else if (reply[kReplyCode] == kCmdReadAD) {
             link.readAdFailureShown = false;
             record = decodeADRecord(reply);
-            clientFor(chip).ADValuesRcvd(*record);
+            tellClient(chip, [record = *record](CPelmoraClient& client) { client.ADValuesRcvd(record); });
         }
         // A full reply to another request is a late answer: dropped quietly.
     }
@@ -426,8 +484,7 @@ void ControllerSession::ConnectionLost(ChipType chip)
     link.present = false;
     // Examined again at the next look, in case the controller is still listed.
     m_examinedPaths.erase(link.path);
-    m_ctx.messages.show(chip == eCT_RX ? "Connection to Rx Controller Lost"
-                                       : "Connection to Tx Controller Lost");
+    m_ctx.messages.show(lostText(chip));
     clientFor(chip).ConnectionLost();
 }
 

@@ -19,6 +19,8 @@ namespace pelmora {
 
 class HidBackend;
 class LinkWorker;
+class RoutedMessageSink;
+enum class ChangeSource : std::uint8_t;
 class WorkerSinks;
 
 // The device session: the two controller links and the controller command
@@ -33,7 +35,8 @@ class WorkerSinks;
 // were given, each with its pause; they return once handed over, and a
 // failure is shown when it happens, the next transaction waiting until its
 // box is closed. Queries wait for the transactions given before them; the
-// poll and the look for missing boards skip while any runs or waits.
+// poll and the look for missing boards skip while any runs or waits. A
+// whole command (a remote client's) can run on the worker too: onLink().
 class ControllerSession {
 public:
     ControllerSession(HidBackend& backend, LinkContext context, std::uint16_t vendorId);
@@ -56,20 +59,21 @@ public:
         std::shared_ptr<std::uint64_t> m_failuresBefore = std::make_shared<std::uint64_t>(0);
     };
 
-    // While one lives, actions run at once, after every transaction given
-    // before them, and say whether their report was written: for a caller
-    // that needs to know (a profile load says whether it reached the board;
-    // a remote client is answered).
-    class Immediately {
-    public:
-        explicit Immediately(ControllerSession& session) : m_session(session) { ++m_session.m_immediate; }
-        ~Immediately() { --m_session.m_immediate; }
-        Immediately(const Immediately&) = delete;
-        Immediately& operator=(const Immediately&) = delete;
-
-    private:
-        ControllerSession& m_session;
-    };
+    // Runs `command` after every transaction given before it: on the
+    // worker's thread, or at once without a worker. There the session's
+    // commands inside it run at once, one after another, as without a
+    // worker: their messages go to linkMessages(), and what they read goes
+    // to the clients, and what they sent to the change observer, on the
+    // owner's thread, handed back in order.
+    void onLink(std::function<void()> command);
+    // Inside a command on the link.
+    [[nodiscard]] bool onLinkThread() const;
+    // Runs `task` on the owner's thread: handed back from inside a command
+    // on the link, at once elsewhere.
+    void toOwner(std::function<void()> task);
+    // Where the messages of the commands on the link go, for a capture to
+    // keep them; null outside a command on the link.
+    [[nodiscard]] RoutedMessageSink* linkMessages();
 
     // Finds the first receiver and the first transmitter controller, or the
     // ones with the serial numbers chosen; discoveryReport() then says what
@@ -96,6 +100,9 @@ public:
     [[nodiscard]] bool present(ChipType chip) const { return linkFor(chip).present; }
     // A command holds the link, or a transaction runs or waits.
     [[nodiscard]] bool busy(ChipType chip) const { return linkFor(chip).busy || !workerIdle(); }
+    // A command's message box is open (the owner's, or one a transaction
+    // waits on): nothing more goes to the controllers until it is closed.
+    [[nodiscard]] bool heldByMessage(ChipType chip) const;
     [[nodiscard]] const ControllerLink& link(ChipType chip) const { return linkFor(chip); }
     [[nodiscard]] const std::string& serialText(ChipType chip) const;
 
@@ -141,8 +148,12 @@ private:
     // Runs it at once, or hands it to the worker (see the class comment);
     // refused on a busy link before a byte of the request changes.
     bool transact(ChipType chip, const char* command, Transaction transaction);
-    // Runs `task` after every transaction given before it: on the worker, or at once.
-    void inOrder(std::function<void()> task);
+    // On the worker's thread: runs it, its changes told under `source`.
+    bool transactOnLink(const Transaction& transaction, std::optional<ChangeSource> source);
+    // The context the commands of this thread report through.
+    [[nodiscard]] LinkContext context();
+    // Hands what a query read to the board's client, on the owner's thread.
+    void tellClient(ChipType chip, std::function<void(CPelmoraClient&)> tell);
 
     // The shared query path: write, read, check. True with a valid reply.
     [[nodiscard]] bool runQuery(ChipType chip, const Query& query, Report& reply);
@@ -186,7 +197,6 @@ private:
     DiscoveryReport m_report;
     LinkWorker* m_worker = nullptr;
     std::unique_ptr<WorkerSinks> m_workerSinks;
-    int m_immediate = 0; // Immediately scopes open
     // Actions that did not write their report, counted in the order given
     // (by whichever thread runs them, one at a time).
     std::uint64_t m_writeFailures = 0;

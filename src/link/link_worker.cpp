@@ -54,10 +54,12 @@ bool LinkWorker::takeHanded(Handed& handed)
 
 void LinkWorker::runHanded(Handed& handed)
 {
+    // Only an onOwner() task holds its transaction: a toOwner() one may wait for the worker.
+    const bool holding = handed.done != nullptr;
     if (handed.task) {
-        ++m_ownerTaskDepth;
+        m_ownerTaskDepth += holding ? 1 : 0;
         handed.task();
-        --m_ownerTaskDepth;
+        m_ownerTaskDepth -= holding ? 1 : 0;
     }
     if (handed.done != nullptr) {
         {

@@ -43,6 +43,9 @@ public:
     // ourselves.
     [[nodiscard]] bool insideOwnerTask() const { return m_ownerTaskDepth > 0; }
 
+    // True on the worker's own thread: inside a transaction.
+    [[nodiscard]] bool onWorkerThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
+
     // ---- a transaction, on the worker's thread ----
     void toOwner(Task task);
     // Returns once the owner has run `task`; at once, without running it,

@@ -12,12 +12,8 @@ WorkerSinks::WorkerSinks(LinkWorker& worker, const LinkContext& owner)
 
 LinkContext WorkerSinks::context()
 {
-    return {m_owner.clock,
-            *this,
-            *this,
-            m_owner.wireLog,
-            m_owner.ownerLocks,
-            m_owner.changes != nullptr ? this : nullptr};
+    return {m_owner.clock,   m_messages,         *this,
+            m_owner.wireLog, m_owner.ownerLocks, m_owner.changes != nullptr ? this : nullptr};
 }
 
 void WorkerSinks::show(const std::string& text)

@@ -13,7 +13,8 @@ class LinkWorker;
 
 // What a transaction on the link's worker reports through. A message is
 // shown on the owner's thread and the transaction waits until it has been
-// (a message box holds the controllers, as it always has); traces and the
+// (a message box holds the controllers, as it always has), unless a capture
+// is open on messages() (a remote client's error queue); traces and the
 // changes sent are handed back in order, each change under the source it
 // was submitted with. Time, the wire log and the locks are the owner's own:
 // only one thread uses them at a time, the owner's when the worker is idle.
@@ -22,6 +23,8 @@ public:
     WorkerSinks(LinkWorker& worker, const LinkContext& owner);
 
     [[nodiscard]] LinkContext context();
+    // Where the transactions' messages go; worker's thread only.
+    [[nodiscard]] RoutedMessageSink& messages() { return m_messages; }
     // The source of the transaction about to run (worker's thread).
     void setSource(std::optional<ChangeSource> source) { m_source = source; }
 
@@ -39,6 +42,7 @@ private:
     LinkContext m_owner;
     const bool m_listening; // the owner's trace sink never changes its mind
     std::optional<ChangeSource> m_source;
+    RoutedMessageSink m_messages{*this};
 };
 
 } // namespace pelmora

@@ -41,8 +41,12 @@ public:
     [[nodiscard]] virtual bool present(ChipType chip) = 0;
     // Runs `work(true)` once no other command is on the links (at once,
     // unless a window's command is waiting in a message box), or
-    // `work(false)` when they stayed busy for the host's time-out.
+    // `work(false)` when they stayed busy for the host's time-out. The host
+    // may run `work` on a thread of the links' own.
     virtual void whenLinksFree(std::function<void(bool free)> work) = 0;
+    // Runs `task` on the thread the clients live on: from inside a `work`
+    // on the links' thread, handed back; at once where the work runs there.
+    virtual void toClient(std::function<void()> task) { task(); }
 
     [[nodiscard]] virtual Result<BoardIdentity> identity(ChipType chip) = 0;
     // The 16 rows read back.

@@ -161,20 +161,22 @@ bool ScpiClient::startUnit()
         m_status.record({ScpiError::ParameterNotAllowed, unit.header + " takes none"});
         return true;
     }
-    m_parameters = unit.parameters;
     m_endedInline = false;
-    const std::weak_ptr<bool> alive = m_alive;
-    auto run = [this, alive, command = found.command, chip = found.chip](bool free) {
+    // The command may run on the links' thread: it takes its parameters
+    // along, and ends on ours, where the client may be gone by then.
+    auto run = [this, alive = std::weak_ptr<bool>(m_alive), &kit = m_kit, &info = m_info,
+                command = found.command, chip = found.chip, parameters = unit.parameters](bool free) {
         if (alive.expired())
             return;
-        if (!free) {
-            ended(Outcome::fail(ScpiError::TimeOut, "the links stayed busy (a message box is open)"));
-            return;
-        }
-        Call call{m_kit, m_info, m_status, chip, m_parameters, [this, alive](Outcome outcome) {
-                      if (!alive.expired())
-                          ended(std::move(outcome));
-                  }};
+        const auto end = [this, alive, &kit](Outcome outcome) {
+            kit.toClient([this, alive, outcome = std::move(outcome)]() mutable {
+                if (!alive.expired())
+                    ended(std::move(outcome));
+            });
+        };
+        if (!free)
+            return end(Outcome::fail(ScpiError::TimeOut, "the links stayed busy (a message box is open)"));
+        Call call{kit, info, m_status, chip, parameters, end};
         command->handler(call);
     };
     if (found.command->usesLink)

@@ -54,8 +54,7 @@ private:
     bool m_busy = false;
     bool m_inLoop = false;
     bool m_endedInline = false;
-    std::vector<std::string> m_path;       // the header path relative headers go on from
-    std::vector<std::string> m_parameters; // the running unit's
+    std::vector<std::string> m_path; // the header path relative headers go on from
     // Callbacks that outlive the client find it gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

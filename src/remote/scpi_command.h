@@ -43,11 +43,12 @@ struct ClientStatus {
 };
 
 // What a command runs with. It ends by calling `finish` exactly once, at once
-// or later (a command that waits for records).
+// or later (a command that waits for records). A command that uses the
+// links may run on their thread: it leaves `status` alone.
 struct Call {
     RemoteKit& kit;
     const EngineInfo& info;
-    ClientStatus& status;
+    ClientStatus& status;                    // commands that do not use the links
     ChipType chip;                           // board commands: the board of the header
     std::span<const std::string> parameters; // as written, quotes kept
     std::function<void(Outcome)> finish;

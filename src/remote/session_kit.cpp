@@ -50,6 +50,12 @@ SessionKit::SessionKit(ControllerSession& session, RoutedMessageSink& messages)
 {
 }
 
+RoutedMessageSink& SessionKit::messagesHere()
+{
+    RoutedMessageSink* link = m_session.linkMessages();
+    return link != nullptr ? *link : m_messages;
+}
+
 bool SessionKit::present(ChipType chip)
 {
     return m_session.present(chip);
@@ -57,19 +63,19 @@ bool SessionKit::present(ChipType chip)
 
 Result<BoardIdentity> SessionKit::identity(ChipType chip)
 {
-    const RoutedMessageSink::Capture capture(m_messages);
+    const RoutedMessageSink::Capture capture(messagesHere());
     const std::optional<SerialNumberRecord> serial = m_session.ReadSerialNumber(chip);
     const std::optional<FirmwareVersionRecord> firmware = m_session.ReadFirmwareVersion(chip);
     std::optional<BoardIdentity> identity;
     if (serial && firmware)
-        identity = BoardIdentity{codePageToUtf8(m_session.serialText(chip)), hardwareIdText(*serial),
+        identity = BoardIdentity{codePageToUtf8(serialTextOf(*serial)), hardwareIdText(*serial),
                                  firmwareVersionText(*firmware)};
     return outcome(identity, capture, "no identity came from the controller");
 }
 
 Result<RowImage> SessionKit::readRows(ChipType chip)
 {
-    const RoutedMessageSink::Capture capture(m_messages);
+    const RoutedMessageSink::Capture capture(messagesHere());
     const std::optional<RowImage> rows = m_session.ReadRows(chip);
     if (rows)
         rowsRead(chip);
@@ -78,7 +84,7 @@ Result<RowImage> SessionKit::readRows(ChipType chip)
 
 Result<std::uint8_t> SessionKit::readAutoBand(ChipType chip)
 {
-    const RoutedMessageSink::Capture capture(m_messages);
+    const RoutedMessageSink::Capture capture(messagesHere());
     const std::optional<std::uint16_t> flag = m_session.readAutoSynthBand(chip);
     std::optional<std::uint8_t> value;
     if (flag)
@@ -88,8 +94,7 @@ Result<std::uint8_t> SessionKit::readAutoBand(ChipType chip)
 
 Result<Done> SessionKit::commit(ChipType chip, const ChipSettings& settings)
 {
-    const ControllerSession::Immediately now(m_session); // a client is answered with the result
-    const RoutedMessageSink::Capture capture(m_messages);
+    const RoutedMessageSink::Capture capture(messagesHere());
     const bool rowsSent = m_session.SendRows(chip, settings.rows);
     const bool flagSent = m_session.setAutoSynthBand(chip, settings.autoBand); // sent after a failure too
     Result<Done> result = done(rowsSent && flagSent, capture);
@@ -100,8 +105,7 @@ Result<Done> SessionKit::commit(ChipType chip, const ChipSettings& settings)
 
 Result<Done> SessionKit::writeRows(ChipType chip, const SendImage& rows)
 {
-    const ControllerSession::Immediately now(m_session); // a client is answered with the result
-    const RoutedMessageSink::Capture capture(m_messages);
+    const RoutedMessageSink::Capture capture(messagesHere());
     Result<Done> result = done(m_session.SendRows(chip, rows), capture);
     if (result.value)
         committed(chip, rows, std::nullopt);
@@ -110,15 +114,13 @@ Result<Done> SessionKit::writeRows(ChipType chip, const SendImage& rows)
 
 Result<Done> SessionKit::save(ChipType chip)
 {
-    const ControllerSession::Immediately now(m_session); // a client is answered with the result
-    const RoutedMessageSink::Capture capture(m_messages);
+    const RoutedMessageSink::Capture capture(messagesHere());
     return done(m_session.SaveToNVRAM(chip), capture);
 }
 
 Result<Done> SessionKit::reload(ChipType chip)
 {
-    const ControllerSession::Immediately now(m_session); // a client is answered with the result
-    const RoutedMessageSink::Capture capture(m_messages);
+    const RoutedMessageSink::Capture capture(messagesHere());
     Result<Done> result = done(m_session.ReloadRows(chip), capture);
     if (result.value)
         reloaded(chip);
@@ -127,14 +129,14 @@ Result<Done> SessionKit::reload(ChipType chip)
 
 Result<bool> SessionKit::dirty(ChipType chip)
 {
-    const RoutedMessageSink::Capture capture(m_messages);
+    const RoutedMessageSink::Capture capture(messagesHere());
     const std::optional<bool> flag = m_session.ReadDirty(chip);
     return outcome(flag, capture, "no dirty flag came from the controller");
 }
 
 Result<ADRecord> SessionKit::analog(ChipType chip)
 {
-    const RoutedMessageSink::Capture capture(m_messages);
+    const RoutedMessageSink::Capture capture(messagesHere());
     const std::optional<ADRecord> record = m_session.PollController(chip);
     return outcome(record, capture, "no analog record came from the controller");
 }

@@ -46,6 +46,10 @@ protected:
     [[nodiscard]] ControllerSession& session() { return m_session; }
 
 private:
+    // The sink the session's commands report to on this thread: the link's
+    // own inside a command on the link.
+    [[nodiscard]] RoutedMessageSink& messagesHere();
+
     ControllerSession& m_session;
     RoutedMessageSink& m_messages;
 };

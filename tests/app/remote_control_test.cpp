@@ -78,16 +78,26 @@ TEST(RemoteControl, WithoutTheOptionThereIsNoPortAndNoLine)
     EXPECT_TRUE(b.dlg->control<QLabel>(CPelmoraDlg::kRemoteStatus)->isHidden());
 }
 
+// The commands that use the links, run at once on the window's thread and
+// on the link's worker, as the program runs them.
+class RemoteControlOnLinks : public ::testing::TestWithParam<bool> {
+protected:
+    [[nodiscard]] bool linkWorker() const { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(AtOnceAndOnTheWorker, RemoteControlOnLinks, ::testing::Bool());
+
 // A remote change goes to the chip as a panel's commit, once, and the panel
 // shows it without reading the chip again.
-TEST(RemoteControl, APanelShowsWhatARemoteCommandSent)
+TEST_P(RemoteControlOnLinks, APanelShowsWhatARemoteCommandSent)
 {
-    PanelBench b(true, {}, anyFreePort());
+    PanelBench b(true, {}, anyFreePort(), std::nullopt, std::nullopt, linkWorker());
     RemoteClient remote(*b.dlg->remoteKit());
     const auto* list = b.tx().control<QComboBox>(tx_id::kIfAttenList);
     const int shownBefore = list->currentIndex();
     const auto wanted = static_cast<std::uint8_t>(kIfAttenTable[shownBefore == 0 ? 1 : 0].code);
     remote.client.execute("TX:FIELD ifAtten," + std::to_string(wanted) + ";BAND:AUTO OFF");
+    b.settle();
     EXPECT_EQ(b.writes(ChipType(eCT_TX)).size(), 8U); // two commits: read rows, read flag, rows, flag
     EXPECT_EQ(list->currentIndex(), *findEntry(kIfAttenTable, wanted));
     EXPECT_TRUE(b.tx().control<QRadioButton>(panel_id::kOverride)->isChecked()); // automatic band off
@@ -98,9 +108,10 @@ TEST(RemoteControl, APanelShowsWhatARemoteCommandSent)
 
 // While a window's command holds a link (its message box is open), a remote
 // command waits and nothing of it crosses the wire; it runs once the link is free.
-TEST(RemoteControl, ACommandWaitsForTheWindowsMessageBox)
+TEST_P(RemoteControlOnLinks, ACommandWaitsForTheWindowsMessageBox)
 {
-    PanelBench b(true, {{0, {emu::FaultKind::Silent, kSilentFromMs}}}, anyFreePort());
+    PanelBench b(true, {{0, {emu::FaultKind::Silent, kSilentFromMs}}}, anyFreePort(), std::nullopt,
+                 std::nullopt, linkWorker());
     b.bench->clock.sleepMs(kSilentFromMs);
     AppRemoteKit& kit = *b.dlg->remoteKit();
     RemoteClient remote(kit);
@@ -115,14 +126,16 @@ TEST(RemoteControl, ACommandWaitsForTheWindowsMessageBox)
     EXPECT_TRUE(waitedInside);
     EXPECT_TRUE(remote.client.busy());
     kit.retryWaiting();
+    b.settle();
     EXPECT_FALSE(remote.client.busy());
     EXPECT_EQ(remote.answers, std::vector<std::string>{"1"});
     EXPECT_EQ(b.writes(ChipType(eCT_TX)).size(), 4U);
 }
 
-TEST(RemoteControl, ACommandThatWaitedTooLongFailsWithNothingSent)
+TEST_P(RemoteControlOnLinks, ACommandThatWaitedTooLongFailsWithNothingSent)
 {
-    PanelBench b(true, {{0, {emu::FaultKind::Silent, kSilentFromMs}}}, anyFreePort());
+    PanelBench b(true, {{0, {emu::FaultKind::Silent, kSilentFromMs}}}, anyFreePort(), std::nullopt,
+                 std::nullopt, linkWorker());
     b.bench->clock.sleepMs(kSilentFromMs);
     AppRemoteKit& kit = *b.dlg->remoteKit();
     RemoteClient remote(kit);
@@ -132,6 +145,7 @@ TEST(RemoteControl, ACommandThatWaitedTooLongFailsWithNothingSent)
         kit.retryWaiting();
     });
     b.click(b.rx(), panel_id::kRefresh);
+    b.settle();
     EXPECT_FALSE(remote.client.busy());
     EXPECT_EQ(remote.answers, std::vector<std::string>{
                                   "-365,\"Time out error;the links stayed busy (a message box is open)\""});
@@ -143,14 +157,17 @@ TEST(RemoteControl, ACommandThatWaitedTooLongFailsWithNothingSent)
 
 // The lock check answers from the poll's records, as the Sync check does,
 // and the main window shows it too.
-TEST(RemoteControl, TheLockQueryAnswersFromThePollsRecords)
+TEST_P(RemoteControlOnLinks, TheLockQueryAnswersFromThePollsRecords)
 {
-    PanelBench b(true, {}, anyFreePort());
+    PanelBench b(true, {}, anyFreePort(), std::nullopt, std::nullopt, linkWorker());
     RemoteClient remote(*b.dlg->remoteKit());
     remote.client.execute("KIT:CHAN WIGIG,1;LOCK?");
+    b.settle();
     EXPECT_TRUE(remote.client.busy());
-    for (int tick = 0; tick < 10 && remote.client.busy(); ++tick)
+    for (int tick = 0; tick < 10 && remote.client.busy(); ++tick) {
         b.dlg->onTimer();
+        b.settle();
+    }
     ASSERT_FALSE(remote.client.busy());
     ASSERT_EQ(remote.answers.size(), 1U);
     EXPECT_TRUE(remote.answers[0] == "1,\"Rx and Tx locked at 60.48 GHz\"" ||

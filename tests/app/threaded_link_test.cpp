@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The program's link worker: the panels' changes, Sync and Set Normal Op.
-// Constants send from it exactly what they send at once, in the same order,
-// and the panels and the journal follow as they do without it.
+// The program's link worker: the panels' changes, Sync, Set Normal Op.
+// Constants and the remote port's commands send from it exactly what they
+// send at once, in the same order, and the panels, the remote client and the
+// journal follow as they do without it.
+#include "app/app_remote_kit.h"
 #include "base/text_format.h"
 #include "journal/journal_store.h"
 #include "panel_bench.h"
+#include "remote/scpi_client.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +31,29 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-Outcome syncChangeAndNormalOpConstants(bool linkWorker)
+fs::path journalDirectory(bool linkWorker)
 {
     const fs::path dir = fs::temp_directory_path() / ("pelmora-threaded-" + std::to_string(::getpid()) +
                                                       (linkWorker ? "-worker" : "-at-once"));
     fs::remove_all(dir);
+    return dir;
+}
+
+// Each board's journal, oldest first, as "source kind".
+void readSources(PanelBench& b, const fs::path& dir, Outcome& outcome)
+{
+    for (const ChipType chip : {eCT_RX, eCT_TX}) {
+        const auto entries = JournalStore(dir).read(b.dlg->session().serialText(chip));
+        EXPECT_TRUE(entries.value.has_value()) << entries.error;
+        for (const JournalEntry& entry : entries.value.value_or(std::vector<JournalEntry>{}))
+            outcome.sources.push_back(std::string(sourceName(entry.source)) + ' ' +
+                                      std::string(kindName(entry.kind)));
+    }
+}
+
+Outcome syncChangeAndNormalOpConstants(bool linkWorker)
+{
+    const fs::path dir = journalDirectory(linkWorker);
     Outcome outcome;
     {
         PanelBench b(true, {}, std::nullopt, std::nullopt, dir, linkWorker);
@@ -46,13 +67,7 @@ Outcome syncChangeAndNormalOpConstants(bool linkWorker)
         outcome.writes = b.writes();
         outcome.rxRows = b.rx().sendImage();
         outcome.txRows = b.tx().sendImage();
-        for (const ChipType chip : {eCT_RX, eCT_TX}) {
-            const auto entries = JournalStore(dir).read(b.dlg->session().serialText(chip));
-            EXPECT_TRUE(entries.value.has_value()) << entries.error;
-            for (const JournalEntry& entry : entries.value.value_or(std::vector<JournalEntry>{}))
-                outcome.sources.push_back(std::string(sourceName(entry.source)) + ' ' +
-                                          std::string(kindName(entry.kind)));
-        }
+        readSources(b, dir, outcome);
     }
     fs::remove_all(dir);
     return outcome;
@@ -67,6 +82,67 @@ TEST(ThreadedLink, SendsWhatTheWindowsSendAtOnceAndTheJournalNamesTheSameSources
     EXPECT_EQ(onWorker.txRows, atOnce.txRows);
     EXPECT_EQ(onWorker.sources, atOnce.sources);
     EXPECT_GE(atOnce.writes.size(), 10U) << "the Sync round and the constants";
+}
+
+// A script of remote commands, some of them failing on a board that went
+// silent: the same answers and errors for the client, and no box for the user.
+struct RemoteOutcome {
+    Outcome sent;
+    std::vector<std::string> answers;
+    std::size_t boxes = 0;
+
+    bool operator==(const RemoteOutcome&) const = default;
+};
+
+RemoteOutcome remoteScript(bool linkWorker)
+{
+    constexpr double kSilentFromMs = 60000;
+    const fs::path dir = journalDirectory(linkWorker);
+    RemoteOutcome outcome;
+    {
+        remote::RemotePortSettings port;
+        port.listen.port = 0; // the system picks one
+        PanelBench b(true, {{0, {emu::FaultKind::Silent, kSilentFromMs}}}, port, std::nullopt, dir,
+                     linkWorker);
+        (void)b.writes();
+        const remote::EngineInfo info{"test"};
+        remote::ScpiClient client(*b.dlg->remoteKit(), info,
+                                  [&](std::string line) { outcome.answers.push_back(std::move(line)); });
+        const auto say = [&](const char* message) {
+            client.execute(message);
+            b.settle();
+            EXPECT_FALSE(client.busy()) << message;
+        };
+        say("KIT:CHAN 540,3;:RX:CHAN?;:TX:FREQ?");
+        say("TX:FIELD ifAtten,2;FIELD? ifAtten;ROWS?;DIRT?;IDEN?");
+        say("RX:BAND:AUTO OFF;SAVE;RELOAD;:KIT:FREQ 60.48GHZ;:SYST:ERR?");
+        b.bench->clock.sleepMs(kSilentFromMs);
+        say("RX:ROWS?;:KIT:CHAN WIGIG,2;:TX:STAT:LOCK?;:SYST:ERR?;ERR?;ERR?");
+        outcome.sent.writes = b.writes();
+        outcome.sent.rxRows = b.rx().sendImage();
+        outcome.sent.txRows = b.tx().sendImage();
+        outcome.boxes = b.prompter.asked().size();
+        readSources(b, dir, outcome.sent);
+    }
+    fs::remove_all(dir);
+    return outcome;
+}
+
+TEST(ThreadedLink, TheRemotePortsCommandsAnswerAndSendAsAtOnce)
+{
+    const RemoteOutcome atOnce = remoteScript(false);
+    const RemoteOutcome onWorker = remoteScript(true);
+    EXPECT_EQ(onWorker.sent.writes, atOnce.sent.writes);
+    EXPECT_EQ(onWorker.sent.rxRows, atOnce.sent.rxRows);
+    EXPECT_EQ(onWorker.sent.txRows, atOnce.sent.txRows);
+    EXPECT_EQ(onWorker.sent.sources, atOnce.sent.sources);
+    EXPECT_EQ(onWorker.answers, atOnce.answers);
+    EXPECT_EQ(onWorker.boxes, 0U);
+    EXPECT_EQ(atOnce.boxes, 0U);
+    ASSERT_EQ(atOnce.answers.size(), 4U);
+    EXPECT_TRUE(
+        atOnce.answers[3].starts_with("1;-240,\"Hardware error;ReadReport returned with error\";-240,"))
+        << atOnce.answers[3]; // the silent receiver's read, then the channel's
 }
 
 // Closing the program while the worker has work: it ends the transaction in

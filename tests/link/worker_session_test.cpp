@@ -4,6 +4,7 @@
 // the poll and a box a transaction opens keep to the order and the rules of
 // the session without a worker.
 #include "base/change_observer.h"
+#include "base/sinks.h"
 #include "base/text_format.h"
 #include "detected_pair.h"
 #include "link/link_worker.h"
@@ -196,6 +197,81 @@ TEST(WorkerSession, WhatWasQueuedForABoardLostMidWayIsDropped)
     EXPECT_FALSE(kit.session.present(eCT_RX));
     EXPECT_EQ(kit.rx.lost, 1);
     kit.session.setWorker(nullptr);
+}
+
+// A whole command on the link, as a remote client's runs: its queries, its
+// actions and a poll run on the worker in the order given, at the same
+// virtual times as at once; what they read reaches the clients on the
+// owner's thread, in order; its messages are kept for the command, not shown.
+struct CommandOutcome {
+    std::vector<std::string> wire;
+    std::vector<RowImage> rxRows, txRows;
+    std::vector<bool> txDirty;
+    std::size_t txSerials = 0, txFirmware = 0, txAnalog = 0;
+    std::string txSerialText;
+    std::vector<std::string> messages; // captured on the worker, shown at once
+
+    bool operator==(const CommandOutcome&) const = default;
+};
+
+CommandOutcome commandOnLink(bool onWorker)
+{
+    constexpr double kSilentFromMs = DetectedPair::kFaultFromMs + 600;
+    DetectedPair kit({{0, {FaultKind::Silent, kSilentFromMs}}});
+    ControllerSession& session = kit.session;
+    std::optional<LinkWorker> worker;
+    if (onWorker) {
+        worker.emplace([] {});
+        session.setWorker(&*worker);
+    }
+    CommandOutcome outcome;
+    session.onLink([&] {
+        const RoutedMessageSink* route = session.linkMessages();
+        EXPECT_EQ(route != nullptr, onWorker);
+        std::optional<RoutedMessageSink::Capture> capture;
+        if (route != nullptr)
+            capture.emplace(*session.linkMessages());
+        EXPECT_TRUE(session.ReadRows(eCT_TX).has_value());
+        EXPECT_TRUE(session.ReadSerialNumber(eCT_TX).has_value());
+        EXPECT_TRUE(session.ReadFirmwareVersion(eCT_TX).has_value());
+        EXPECT_TRUE(session.ReadDirty(eCT_TX).has_value());
+        EXPECT_TRUE(session.SendRows(eCT_RX, kRows));
+        EXPECT_TRUE(session.setAutoSynthBand(eCT_RX, 1));
+        EXPECT_TRUE(session.SaveToNVRAM(eCT_RX));
+        EXPECT_TRUE(session.PollController(eCT_TX).has_value());
+        kit.bench.clock.sleepMs(kSilentFromMs - kit.bench.clock.nowMs());
+        EXPECT_FALSE(session.ReadRows(eCT_RX).has_value()); // the receiver went silent
+        EXPECT_TRUE(session.ReadRows(eCT_TX).has_value());
+        if (capture)
+            outcome.messages = capture->messages();
+    });
+    if (worker)
+        worker->waitIdle();
+    for (const std::string& shown : kit.bench.messages.shown)
+        outcome.messages.push_back(shown);
+    outcome.wire = wireText(kit.bench.takeWire());
+    outcome.rxRows = kit.rx.rows;
+    outcome.txRows = kit.tx.rows;
+    outcome.txDirty = kit.tx.dirty;
+    outcome.txSerials = kit.tx.serials.size();
+    outcome.txFirmware = kit.tx.firmware.size();
+    outcome.txAnalog = kit.tx.analog.size();
+    outcome.txSerialText = session.serialText(eCT_TX);
+    if (worker) {
+        EXPECT_TRUE(kit.bench.messages.shown.empty()) << "kept for the command";
+        session.setWorker(nullptr);
+    }
+    return outcome;
+}
+
+TEST(WorkerSession, ACommandOnTheLinkRunsThereAsAtOnce)
+{
+    const CommandOutcome atOnce = commandOnLink(false);
+    const CommandOutcome onWorker = commandOnLink(true);
+    EXPECT_EQ(onWorker, atOnce);
+    EXPECT_EQ(atOnce.txRows.size(), 2U);
+    EXPECT_EQ(atOnce.txSerialText.empty(), false);
+    EXPECT_EQ(atOnce.messages, std::vector<std::string>{"ReadReport returned with error"});
 }
 
 } // namespace

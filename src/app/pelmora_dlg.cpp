@@ -152,6 +152,16 @@ CPelmoraDlg::CPelmoraDlg(const Environment& env, QWidget* parent)
                 Qt::QueuedConnection);
         });
         m_session.setWorker(&*m_linkWorker);
+        // A panel whose change is still on its way says so over it.
+        m_session.setInFlightHandler([this](ChipType chip, bool inFlight) {
+            BoardPanel* board = panel(chip);
+            if (board == nullptr)
+                return;
+            if (inFlight)
+                board->setCursor(Qt::BusyCursor);
+            else
+                board->unsetCursor();
+        });
     }
     m_session.setChoice(env.choice);
     rememberZoomIn(env.settings);

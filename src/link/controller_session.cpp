@@ -306,6 +306,15 @@ void ControllerSession::WriteCheck::then(std::function<void(bool allWritten)> do
     });
 }
 
+void ControllerSession::countInFlight(ChipType chip, int change)
+{
+    int& count = m_inFlight[chip == eCT_RX ? 0 : 1];
+    count += change;
+    const bool edge = change > 0 ? count == 1 : count == 0;
+    if (edge && m_inFlightHandler)
+        m_inFlightHandler(chip, count > 0);
+}
+
 bool ControllerSession::transactOnLink(const Transaction& transaction, std::optional<ChangeSource> source)
 {
     m_workerSinks->setSource(source);
@@ -329,17 +338,18 @@ bool ControllerSession::transact(ChipType chip, const char* command, Transaction
             onLink([this] { ++m_writeFailures; });
             return false;
         }
+        countInFlight(chip, +1);
         m_worker->submit(
             [this, chip, transaction = std::move(transaction), source = ScopedChangeSource::current()] {
                 // A board whose handle died in an earlier transaction is gone: what
                 // was queued for it is dropped, and the poll then finds it lost.
                 // (Presence changes only while the worker is idle.)
                 const ControllerLink& target = linkFor(chip);
-                if (target.present && !target.writeHandle) {
+                if (target.present && !target.writeHandle)
                     ++m_writeFailures;
-                    return;
-                }
-                (void)transactOnLink(transaction, source);
+                else
+                    (void)transactOnLink(transaction, source);
+                m_worker->toOwner([this, chip] { countInFlight(chip, -1); });
             });
         return true;
     }

@@ -7,6 +7,7 @@
 #include "link_context.h"
 #include "pelmora_client.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -58,6 +59,13 @@ public:
         ControllerSession& m_session;
         std::shared_ptr<std::uint64_t> m_failuresBefore = std::make_shared<std::uint64_t>(0);
     };
+
+    // Told on the owner's thread when a board's first action is handed to
+    // the worker (true), and when its last has run (false).
+    void setInFlightHandler(std::function<void(ChipType chip, bool inFlight)> handler)
+    {
+        m_inFlightHandler = std::move(handler);
+    }
 
     // Runs `command` after every transaction given before it: on the
     // worker's thread, or at once without a worker. There the session's
@@ -148,6 +156,8 @@ private:
     // Runs it at once, or hands it to the worker (see the class comment);
     // refused on a busy link before a byte of the request changes.
     bool transact(ChipType chip, const char* command, Transaction transaction);
+    // One more or one fewer of the board's actions on the worker (owner's thread).
+    void countInFlight(ChipType chip, int change);
     // On the worker's thread: runs it, its changes told under `source`.
     bool transactOnLink(const Transaction& transaction, std::optional<ChangeSource> source);
     // The context the commands of this thread report through.
@@ -197,6 +207,9 @@ private:
     DiscoveryReport m_report;
     LinkWorker* m_worker = nullptr;
     std::unique_ptr<WorkerSinks> m_workerSinks;
+    // Actions handed to the worker and not yet run, per board (owner's thread).
+    std::array<int, 2> m_inFlight{};
+    std::function<void(ChipType, bool)> m_inFlightHandler;
     // Actions that did not write their report, counted in the order given
     // (by whichever thread runs them, one at a time).
     std::uint64_t m_writeFailures = 0;

@@ -84,6 +84,23 @@ TEST(ThreadedLink, SendsWhatTheWindowsSendAtOnceAndTheJournalNamesTheSameSources
     EXPECT_GE(atOnce.writes.size(), 10U) << "the Sync round and the constants";
 }
 
+// A panel whose change is on its way shows the busy cursor until the
+// change has gone; the other panel is left alone.
+TEST(ThreadedLink, APanelSaysItsChangeIsOnItsWay)
+{
+    PanelBench b(true, {}, std::nullopt, std::nullopt, std::nullopt, true);
+    const auto busy = [](const QWidget& panel) {
+        return panel.testAttribute(Qt::WA_SetCursor) && panel.cursor().shape() == Qt::BusyCursor;
+    };
+    EXPECT_FALSE(busy(b.tx()));
+    b.choose(b.tx(), tx_id::kIfAttenList, 2);
+    b.choose(b.tx(), tx_id::kIfAttenList, 3);
+    EXPECT_TRUE(busy(b.tx()));
+    EXPECT_FALSE(busy(b.rx()));
+    b.settle();
+    EXPECT_FALSE(busy(b.tx()));
+}
+
 // A script of remote commands, some of them failing on a board that went
 // silent: the same answers and errors for the client, and no box for the user.
 struct RemoteOutcome {

@@ -132,10 +132,30 @@ void BoardPanel::SendChipRows(const SendImage& rows)
     m_pMainDlg->channelShown(m_chip);
 }
 
+// The reads wait for what was given to the link before them, beside the
+// window. What they found is shown before anything given after them goes
+// out, as if they had run at once; not when a change of ours went to the
+// board meanwhile (the controls show it already, and the chip will hold it),
+// nor when the board was lost.
+template <class Read, class Show> void BoardPanel::readOnLink(Read read, Show show)
+{
+    ControllerSession& session = m_pMainDlg->session();
+    session.onLink([this, &session, read, show, given = session.actionsGiven(m_chip)] {
+        const auto found = read(session);
+        session.continueOnOwner([&] {
+            if (!m_boardLost && session.actionsGiven(m_chip) == given)
+                show(found);
+        });
+    });
+}
+
 void BoardPanel::ReadChipRows()
 {
-    if (m_pMainDlg->session().ReadRows(m_chip))
-        showRowsRead();
+    readOnLink([chip = m_chip](ControllerSession& session) { return session.ReadRows(chip).has_value(); },
+               [this](bool read) {
+                   if (read)
+                       showRowsRead();
+               });
     control<QPushButton>(panel_id::kSave)->setEnabled(false);
 }
 
@@ -177,18 +197,30 @@ void BoardPanel::readBack()
 {
     if (m_boardLost)
         return;
-    ControllerSession& session = m_pMainDlg->session();
-    const std::optional<RowImage> rows = session.ReadRows(m_chip);
-    const std::optional<bool> dirty = session.ReadDirty(m_chip);
-    const std::optional<std::uint16_t> autoBand = session.readAutoSynthBand(m_chip);
-    if (!rows || !dirty || !autoBand) {
-        m_pMainDlg->channelShown(m_chip); // the rows, if they came, are what the chip holds
-        return;
-    }
-    MapRowsToRegs(*rows);
-    ShowFields();
-    setRadioChecked(panel_id::kOverride, *autoBand == 0);
-    onOverride();
+    struct Found {
+        std::optional<RowImage> rows;
+        std::optional<bool> dirty;
+        std::optional<std::uint16_t> autoBand;
+    };
+    readOnLink(
+        [chip = m_chip](ControllerSession& session) {
+            // Each read in turn, as the command set orders them.
+            Found found;
+            found.rows = session.ReadRows(chip);
+            found.dirty = session.ReadDirty(chip);
+            found.autoBand = session.readAutoSynthBand(chip);
+            return found;
+        },
+        [this](const Found& found) {
+            if (!found.rows || !found.dirty || !found.autoBand) {
+                m_pMainDlg->channelShown(m_chip); // the rows, if they came, are what the chip holds
+                return;
+            }
+            MapRowsToRegs(*found.rows);
+            ShowFields();
+            setRadioChecked(panel_id::kOverride, *found.autoBand == 0);
+            onOverride();
+        });
 }
 
 void BoardPanel::boardLost()

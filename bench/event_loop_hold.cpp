@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // How long the window's event loop is held while the program carries out
 // what a user asks, on virtual boards that take their real reply times and
-// pauses (the steady clock): a Sync channel change, Set Normal Op. Constants
-// and a profile load on the receiver panel, and a sweep of 20 channels by a
+// pauses (the steady clock): a Sync channel change (alone, and with a
+// Refresh given right after it), Set Normal Op. Constants and a profile load
+// on the receiver panel, and a sweep of 20 channels by a
 // remote-control client as docs/examples/channel_sweep.py does it (the poll
 // running at its real period, for the lock checks). A 1 ms timer beats in the
 // event loop; the longest gap between two beats while the action runs is how
@@ -147,6 +148,15 @@ int main(int argc, char** argv)
             {"Sync channel change",
              [&](int run) {
                  return longestHoldMs([&] { chooseChannel(rx, run % 2 == 0 ? 1 : 2); }, linksFree);
+             }},
+            {"Sync change, then Refresh",
+             [&](int run) {
+                 return longestHoldMs(
+                     [&] {
+                         chooseChannel(rx, run % 2 == 0 ? 1 : 2);
+                         rx.control<QAbstractButton>(panel_id::kRefresh)->click();
+                     },
+                     linksFree);
              }},
             {"Set Normal Op. Constants",
              [&](int) {

@@ -306,7 +306,9 @@ void BoardPanel::onCommand(int id)
     } else if (id == m_traits.ids.normalRadio) {
         onNormal();
     } else if (id == m_traits.ids.statistics) {
-        (void)m_pMainDlg->session().getResetCount(m_chip); // the count is not shown
+        // The count is not shown; the read waits for what is on the link.
+        m_pMainDlg->session().onLink(
+            [&session = m_pMainDlg->session(), chip = m_chip] { (void)session.getResetCount(chip); });
     } else if (const RadioPair* pair = radiosWith(id)) {
         auto* clicked = control<QRadioButton>(id);
         setRadioChecked(id == pair->on ? pair->off : pair->on, !clicked->isChecked());

@@ -282,6 +282,7 @@ void CPelmoraDlg::onInitDialog()
         }
     }
     if (!started.isEmpty()) {
+        prepareFirstPaint(started);
         refreshWhenPainted(started);
         // Where the platform has exposed the panels already, they are painted now.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

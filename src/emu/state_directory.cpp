@@ -96,8 +96,10 @@ StateDirectory::~StateDirectory()
 
 std::optional<std::string> StateDirectory::setOwner(const OwnerLine& owner)
 {
-    if (const auto error =
-            files::writeFileAtomically(m_dirFd, kOwnerFile, formatOwnerLine(owner), kStateFileMode))
+    // Read only while the lock is held, which a crash releases: waiting for
+    // the disk would hold up every start for nothing.
+    if (const auto error = files::writeFileAtomically(m_dirFd, kOwnerFile, formatOwnerLine(owner),
+                                                      kStateFileMode, files::Durability::WhileRunning))
         return "cannot name this program as the holder of " + quoted(m_dir / kOwnerFile) + ": " + *error +
                "; a program it refuses is not told which holds it";
     return std::nullopt;

@@ -61,7 +61,8 @@ Target lookAtTarget(int dirFd, const std::string& name)
 } // namespace
 
 std::optional<std::string> writeFileAtomically(int dirFd, const std::string& name,
-                                               const std::string& contents, mode_t newMode)
+                                               const std::string& contents, mode_t newMode,
+                                               Durability durability)
 {
     const Target target = lookAtTarget(dirFd, name);
     if (target.refusal)
@@ -81,8 +82,9 @@ std::optional<std::string> writeFileAtomically(int dirFd, const std::string& nam
     if (target.kept && (target.kept->st_uid != ::geteuid() || target.kept->st_gid != ::getegid()))
         (void)::fchown(fd, target.kept->st_uid,
                        target.kept->st_gid); // only an administrator may; else it is ours
+    const bool onDisk = durability == Durability::UntilOnDisk;
     const bool written = (!target.kept || ::fchmod(fd, target.kept->st_mode & 07777) == 0) &&
-                         writeAll(fd, contents) && ::fsync(fd) == 0;
+                         writeAll(fd, contents) && (!onDisk || ::fsync(fd) == 0);
     const int writeErrno = errno;
     const bool closed = ::close(fd) == 0; // NFS and the like report a full disk here
     const int closeErrno = errno;
@@ -91,7 +93,8 @@ std::optional<std::string> writeFileAtomically(int dirFd, const std::string& nam
         ::unlinkat(dirFd, temp.c_str(), 0);
         return reasonText(error);
     }
-    ::fsync(dirFd); // makes the rename itself durable
+    if (onDisk)
+        ::fsync(dirFd); // makes the rename itself durable
     return std::nullopt;
 }
 

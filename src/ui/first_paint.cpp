@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/first_paint.h"
 
+#include "ui/svg_picture.h"
+
+#include <QBackingStore>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -50,6 +53,18 @@ void whenFirstPainted(QObject* owner, const QList<QWidget*>& windows, int latest
                       std::function<void()> then)
 {
     new FirstPaintWait(owner, windows, latestMs, std::move(then));
+}
+
+void prepareFirstPaint(const QList<QWidget*>& windows)
+{
+    for (QWidget* window : windows) {
+        for (SvgPicture* picture : window->findChildren<SvgPicture*>())
+            picture->renderAhead();
+    }
+    for (QWidget* window : windows) {
+        if (QBackingStore* store = window->backingStore())
+            store->resize(window->size());
+    }
 }
 
 } // namespace pelmora

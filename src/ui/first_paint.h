@@ -17,4 +17,11 @@ namespace pelmora {
 void whenFirstPainted(QObject* owner, const QList<QWidget*>& windows, int latestMs,
                       std::function<void()> then);
 
+// Readies `windows`, just shown, for their first paint while the window
+// system maps them: their pictures are rendered, then their backing stores
+// sized (which waits for the window system to catch up). Their first paints
+// then neither render a picture nor wait, each for the one before to reach
+// the screen.
+void prepareFirstPaint(const QList<QWidget*>& windows);
+
 } // namespace pelmora

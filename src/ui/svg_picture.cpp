@@ -41,21 +41,30 @@ void SvgPicture::loadForPalette()
         load(darkenedSvg(file.readAll()));
 }
 
+void SvgPicture::renderAhead()
+{
+    renderAt(devicePixelRatioF());
+}
+
+void SvgPicture::renderAt(qreal ratio)
+{
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_rendered.size() == pixels && m_rendered.devicePixelRatio() == ratio)
+        return;
+    m_rendered = QPixmap(pixels);
+    m_rendered.setDevicePixelRatio(ratio);
+    m_rendered.fill(Qt::transparent);
+    QPainter painter(&m_rendered);
+    renderer()->render(&painter, QRectF(QPointF(0, 0), QSizeF(size())));
+    ++m_renderCount;
+}
+
 void SvgPicture::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     // The ratio of what is painted on: the window's backing store, or the
     // image of a grab.
-    const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (m_rendered.size() != pixels || m_rendered.devicePixelRatio() != ratio) {
-        m_rendered = QPixmap(pixels);
-        m_rendered.setDevicePixelRatio(ratio);
-        m_rendered.fill(Qt::transparent);
-        QPainter render(&m_rendered);
-        renderer()->render(&render, QRectF(QPointF(0, 0), QSizeF(size())));
-        ++m_renderCount;
-    }
+    renderAt(painter.paintEngine()->paintDevice()->devicePixelRatioF());
     painter.setClipRegion(event->region());
     painter.drawPixmap(QPointF(0, 0), m_rendered);
 }

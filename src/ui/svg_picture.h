@@ -21,6 +21,10 @@ class SvgPicture : public QSvgWidget {
 public:
     explicit SvgPicture(const QString& file, QWidget* parent = nullptr);
 
+    // Renders the picture for its size at its screen's device-pixel ratio now
+    // rather than in its next paint, unless that is done already.
+    void renderAhead();
+
     // How often the SVG has been rendered, for the tests of the cache.
     [[nodiscard]] int renderCount() const { return m_renderCount; }
 
@@ -31,6 +35,8 @@ protected:
 private:
     // The document in the colours for the palette, if it is not loaded already.
     void loadForPalette();
+    // The pixmap for the size at `ratio`, rendered unless it is already.
+    void renderAt(qreal ratio);
 
     QString m_file;
     std::optional<bool> m_dark; // whether the document loaded is the dark counterpart

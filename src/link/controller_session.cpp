@@ -33,6 +33,28 @@ std::string requestTrace(const char* prefix, const ControllerLink& link)
     return prefix + traceBytes(std::span(link.request.data(), length)) + "\n\n";
 }
 
+// Marks the link busy while it lives, for a command on the owner's thread.
+// On the worker's thread the worker's run is what holds the link: the flag
+// is the owner's alone.
+class OwnerHold {
+public:
+    OwnerHold(ControllerLink& link, bool owner) : m_link(owner ? &link : nullptr)
+    {
+        if (m_link != nullptr)
+            m_link->busy = true;
+    }
+    ~OwnerHold()
+    {
+        if (m_link != nullptr)
+            m_link->busy = false;
+    }
+    OwnerHold(const OwnerHold&) = delete;
+    OwnerHold& operator=(const OwnerHold&) = delete;
+
+private:
+    ControllerLink* m_link;
+};
+
 const char* lostText(ChipType chip)
 {
     return chip == eCT_RX ? "Connection to Rx Controller Lost" : "Connection to Tx Controller Lost";
@@ -163,7 +185,6 @@ bool ControllerSession::refuseWhenBusy(ChipType chip, const char* command)
 
 bool ControllerSession::runQuery(ChipType chip, const Query& query, Report& reply)
 {
-    // The link's busy flag is the owner's: on the worker's thread, the worker holds the link.
     const bool owner = !onLinkThread();
     if (owner && m_worker != nullptr)
         m_worker->waitIdle();
@@ -174,7 +195,7 @@ bool ControllerSession::runQuery(ChipType chip, const Query& query, Report& repl
     link.request[kRequestCode] = query.code;
     // A failed write was reported already; the read below then fails too.
     (void)WriteReport(ctx, link.writeHandle, wireName(link), link.request, link.caps);
-    link.busy = owner;
+    const OwnerHold hold(link, owner);
     std::size_t numRead = 0;
     const int status = ReadReport(ctx, link.readHandle.get(), wireName(link), link.caps, reply, numRead);
     if (query.code == kCmdRows) {
@@ -196,8 +217,6 @@ bool ControllerSession::runQuery(ChipType chip, const Query& query, Report& repl
                                     static_cast<long>(numRead), reply[kReplyCode]));
     else
         valid = true;
-    if (owner)
-        link.busy = false;
     return valid;
 }
 
@@ -367,9 +386,8 @@ bool ControllerSession::transact(ChipType chip, const char* command, Transaction
         ++m_writeFailures;
         return false;
     }
-    link.busy = true;
+    const OwnerHold hold(link, true);
     const bool written = transaction(m_ctx);
-    link.busy = false;
     if (!written)
         ++m_writeFailures;
     return written;
@@ -457,12 +475,11 @@ void ControllerSession::onTimer()
 std::optional<ADRecord> ControllerSession::PollController(ChipType chip)
 {
     ControllerLink& link = linkFor(chip);
-    // On the worker's thread the worker holds the link (see runQuery).
     const bool owner = !onLinkThread();
     if (!link.present || (owner && (link.busy || !workerIdle())))
         return std::nullopt;
     LinkContext ctx = context();
-    link.busy = owner;
+    const OwnerHold hold(link, owner);
     link.request[kReportId] = 0;
     link.request[kRequestKind] = kKindQuery;
     link.request[kRequestCode] = kCmdReadAD;
@@ -473,7 +490,6 @@ std::optional<ADRecord> ControllerSession::PollController(ChipType chip)
             ConnectionLost(chip);
         else
             ctx.messages.show(lostText(chip));
-        link.busy = false;
         return std::nullopt;
     }
     std::optional<ADRecord> record;
@@ -494,7 +510,6 @@ std::optional<ADRecord> ControllerSession::PollController(ChipType chip)
         }
         // A full reply to another request is a late answer: dropped quietly.
     }
-    link.busy = false;
     return record;
 }
 

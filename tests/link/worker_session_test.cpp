@@ -245,8 +245,14 @@ CommandOutcome commandOnLink(bool onWorker)
         if (capture)
             outcome.messages = capture->messages();
     });
-    if (worker)
+    if (worker) {
+        // The window meanwhile: the poll's and a remote command's looks at the links.
+        while (!worker->idle()) {
+            EXPECT_FALSE(session.heldByMessage(eCT_TX));
+            (void)session.busy(eCT_TX);
+        }
         worker->waitIdle();
+    }
     for (const std::string& shown : kit.bench.messages.shown)
         outcome.messages.push_back(shown);
     outcome.wire = wireText(kit.bench.takeWire());

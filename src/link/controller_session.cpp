@@ -108,14 +108,6 @@ void ControllerSession::toOwner(std::function<void()> task)
         task();
 }
 
-void ControllerSession::continueOnOwner(std::function<void()> task)
-{
-    if (onLinkThread())
-        m_worker->continueOnOwner(std::move(task));
-    else
-        task();
-}
-
 RoutedMessageSink* ControllerSession::linkMessages()
 {
     return onLinkThread() ? &m_workerSinks->messages() : nullptr;
@@ -335,10 +327,8 @@ void ControllerSession::WriteCheck::then(std::function<void(bool allWritten)> do
 
 void ControllerSession::countInFlight(ChipType chip, int change)
 {
-    int& count = m_inFlight[index(chip)];
+    int& count = m_inFlight[chip == eCT_RX ? 0 : 1];
     count += change;
-    if (change > 0)
-        ++m_actionsGiven[index(chip)];
     const bool edge = change > 0 ? count == 1 : count == 0;
     if (edge && m_inFlightHandler)
         m_inFlightHandler(chip, count > 0);

@@ -79,14 +79,6 @@ public:
     // Runs `task` on the owner's thread: handed back from inside a command
     // on the link, at once elsewhere.
     void toOwner(std::function<void()> task);
-    // From inside a command on the link: runs `task` on the owner's thread
-    // and waits for it; the actions it gives run next, before those given
-    // earlier, as they would have followed at once (a read-back's commit).
-    // At once elsewhere.
-    void continueOnOwner(std::function<void()> task);
-    // How many of the board's actions have been handed to the worker so far
-    // (owner's thread): one given after a read shows in the count.
-    [[nodiscard]] std::uint64_t actionsGiven(ChipType chip) const { return m_actionsGiven[index(chip)]; }
     // Where the messages of the commands on the link go, for a capture to
     // keep them; null outside a command on the link.
     [[nodiscard]] RoutedMessageSink* linkMessages();
@@ -152,7 +144,6 @@ public:
 private:
     struct Query;
 
-    [[nodiscard]] static std::size_t index(ChipType chip) { return chip == eCT_RX ? 0 : 1; }
     [[nodiscard]] ControllerLink& linkFor(ChipType chip);
     [[nodiscard]] const ControllerLink& linkFor(ChipType chip) const;
     [[nodiscard]] CPelmoraClient& clientFor(ChipType chip) const;
@@ -216,8 +207,7 @@ private:
     DiscoveryReport m_report;
     LinkWorker* m_worker = nullptr;
     std::unique_ptr<WorkerSinks> m_workerSinks;
-    // Actions handed to the worker, all and not yet run, per board (owner's thread).
-    std::array<std::uint64_t, 2> m_actionsGiven{};
+    // Actions handed to the worker and not yet run, per board (owner's thread).
     std::array<int, 2> m_inFlight{};
     std::function<void(ChipType, bool)> m_inFlightHandler;
     // Actions that did not write their report, counted in the order given

@@ -32,11 +32,7 @@ void LinkWorker::submit(Task transaction)
         const std::lock_guard lock(m_mutex);
         if (m_closing)
             return;
-        if (m_sequelAt)
-            m_transactions.insert(m_transactions.begin() + static_cast<std::ptrdiff_t>((*m_sequelAt)++),
-                                  std::move(transaction));
-        else
-            m_transactions.push_back(std::move(transaction));
+        m_transactions.push_back(std::move(transaction));
     }
     m_changed.notify_all();
 }
@@ -62,10 +58,7 @@ void LinkWorker::runHanded(Handed& handed)
     const bool holding = handed.done != nullptr;
     if (handed.task) {
         m_ownerTaskDepth += holding ? 1 : 0;
-        std::optional<std::size_t> outer =
-            std::exchange(m_sequelAt, handed.sequel ? std::optional<std::size_t>(0) : std::nullopt);
         handed.task();
-        m_sequelAt = outer;
         m_ownerTaskDepth -= holding ? 1 : 0;
     }
     if (handed.done != nullptr) {
@@ -117,23 +110,12 @@ void LinkWorker::toOwner(Task task)
 
 void LinkWorker::onOwner(Task task)
 {
-    handOver({std::move(task)});
-}
-
-void LinkWorker::continueOnOwner(Task task)
-{
-    handOver({std::move(task), nullptr, true});
-}
-
-void LinkWorker::handOver(Handed handed)
-{
     bool done = false;
     {
         std::unique_lock lock(m_mutex);
         if (m_closing)
             return;
-        handed.done = &done;
-        m_handed.push_back(std::move(handed));
+        m_handed.push_back({std::move(task), &done});
     }
     m_changed.notify_all();
     m_wake();

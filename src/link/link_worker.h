@@ -5,7 +5,6 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 namespace pelmora {
@@ -52,19 +51,12 @@ public:
     // Returns once the owner has run `task`; at once, without running it,
     // while the worker is being closed.
     void onOwner(Task task);
-    // The same, and the transactions `task` submits run next, before those
-    // submitted earlier: a transaction's own sequel, as it would have
-    // followed at once.
-    void continueOnOwner(Task task);
 
 private:
     struct Handed {
         Task task;
         bool* done = nullptr; // set, under the lock, once an onOwner() task has run
-        bool sequel = false;  // what it submits runs next
     };
-
-    void handOver(Handed handed);
 
     void run();
     // Takes the first task handed back, under the lock.
@@ -79,10 +71,7 @@ private:
     bool m_running = false; // a transaction is in flight
     bool m_closing = false;
     int m_ownerTaskDepth = 0; // owner's thread only
-    // Where a sequel's transactions go in the queue (owner's thread only):
-    // none while no sequel runs.
-    std::optional<std::size_t> m_sequelAt;
-    std::thread m_thread; // last: it starts once the rest is set up
+    std::thread m_thread;     // last: it starts once the rest is set up
 };
 
 } // namespace pelmora

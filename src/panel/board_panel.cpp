@@ -132,30 +132,10 @@ void BoardPanel::SendChipRows(const SendImage& rows)
     m_pMainDlg->channelShown(m_chip);
 }
 
-// The reads wait for what was given to the link before them, beside the
-// window. What they found is shown before anything given after them goes
-// out, as if they had run at once; not when a change of ours went to the
-// board meanwhile (the controls show it already, and the chip will hold it),
-// nor when the board was lost.
-template <class Read, class Show> void BoardPanel::readOnLink(Read read, Show show)
-{
-    ControllerSession& session = m_pMainDlg->session();
-    session.onLink([this, &session, read, show, given = session.actionsGiven(m_chip)] {
-        const auto found = read(session);
-        session.continueOnOwner([&] {
-            if (!m_boardLost && session.actionsGiven(m_chip) == given)
-                show(found);
-        });
-    });
-}
-
 void BoardPanel::ReadChipRows()
 {
-    readOnLink([chip = m_chip](ControllerSession& session) { return session.ReadRows(chip).has_value(); },
-               [this](bool read) {
-                   if (read)
-                       showRowsRead();
-               });
+    if (m_pMainDlg->session().ReadRows(m_chip))
+        showRowsRead();
     control<QPushButton>(panel_id::kSave)->setEnabled(false);
 }
 
@@ -197,30 +177,18 @@ void BoardPanel::readBack()
 {
     if (m_boardLost)
         return;
-    struct Found {
-        std::optional<RowImage> rows;
-        std::optional<bool> dirty;
-        std::optional<std::uint16_t> autoBand;
-    };
-    readOnLink(
-        [chip = m_chip](ControllerSession& session) {
-            // Each read in turn, as the command set orders them.
-            Found found;
-            found.rows = session.ReadRows(chip);
-            found.dirty = session.ReadDirty(chip);
-            found.autoBand = session.readAutoSynthBand(chip);
-            return found;
-        },
-        [this](const Found& found) {
-            if (!found.rows || !found.dirty || !found.autoBand) {
-                m_pMainDlg->channelShown(m_chip); // the rows, if they came, are what the chip holds
-                return;
-            }
-            MapRowsToRegs(*found.rows);
-            ShowFields();
-            setRadioChecked(panel_id::kOverride, *found.autoBand == 0);
-            onOverride();
-        });
+    ControllerSession& session = m_pMainDlg->session();
+    const std::optional<RowImage> rows = session.ReadRows(m_chip);
+    const std::optional<bool> dirty = session.ReadDirty(m_chip);
+    const std::optional<std::uint16_t> autoBand = session.readAutoSynthBand(m_chip);
+    if (!rows || !dirty || !autoBand) {
+        m_pMainDlg->channelShown(m_chip); // the rows, if they came, are what the chip holds
+        return;
+    }
+    MapRowsToRegs(*rows);
+    ShowFields();
+    setRadioChecked(panel_id::kOverride, *autoBand == 0);
+    onOverride();
 }
 
 void BoardPanel::boardLost()
@@ -306,9 +274,7 @@ void BoardPanel::onCommand(int id)
     } else if (id == m_traits.ids.normalRadio) {
         onNormal();
     } else if (id == m_traits.ids.statistics) {
-        // The count is not shown; the read waits for what is on the link.
-        m_pMainDlg->session().onLink(
-            [&session = m_pMainDlg->session(), chip = m_chip] { (void)session.getResetCount(chip); });
+        (void)m_pMainDlg->session().getResetCount(m_chip); // the count is not shown
     } else if (const RadioPair* pair = radiosWith(id)) {
         auto* clicked = control<QRadioButton>(id);
         setRadioChecked(id == pair->on ? pair->off : pair->on, !clicked->isChecked());

@@ -149,8 +149,6 @@ private:
     // and the "Override" handler, which ends with a commit. After any failed
     // read the controls stay as they were and nothing is sent.
     void readBack();
-    // `read` runs on the link with the session; `show` gets what it returned.
-    template <class Read, class Show> void readOnLink(Read read, Show show);
     void setSaveReloadEnabled(bool enabled);
     void openRegisterEditor();
     void resetToNormalOpConstants();

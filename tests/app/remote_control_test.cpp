@@ -123,11 +123,8 @@ TEST_P(RemoteControlOnLinks, ACommandWaitsForTheWindowsMessageBox)
         waitedInside = remote.client.busy() && b.writes().empty();
     });
     b.click(b.rx(), panel_id::kRefresh); // the silent receiver's read fails into a box
-    if (linkWorker())
-        b.settle(); // the reads and their boxes are the worker's; the retry's timer may run meanwhile
-    else
-        EXPECT_TRUE(remote.client.busy());
     EXPECT_TRUE(waitedInside);
+    EXPECT_TRUE(remote.client.busy());
     kit.retryWaiting();
     b.settle();
     EXPECT_FALSE(remote.client.busy());

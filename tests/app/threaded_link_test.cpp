@@ -9,8 +9,6 @@
 #include "panel_bench.h"
 #include "remote/scpi_client.h"
 
-#include <QComboBox>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,43 +99,6 @@ TEST(ThreadedLink, APanelSaysItsChangeIsOnItsWay)
     EXPECT_FALSE(busy(b.rx()));
     b.settle();
     EXPECT_FALSE(busy(b.tx()));
-}
-
-// A Refresh given while changes are on their way reads behind them, and its
-// commit follows its reads before whatever was given after the Refresh, as
-// at once.
-TEST(ThreadedLink, ARefreshReadsBehindWhatCameBeforeAndCommitsBeforeWhatCameAfter)
-{
-    const auto refreshBetweenChanges = [](bool linkWorker) {
-        PanelBench b(true, {}, std::nullopt, std::nullopt, std::nullopt, linkWorker);
-        b.choose(b.rx(), rx_id::kIfAttenList, 2);
-        b.click(b.rx(), panel_id::kRefresh);
-        b.choose(b.tx(), tx_id::kIfAttenList, 2);
-        b.settle();
-        return b.writes();
-    };
-    const std::vector<std::string> atOnce = refreshBetweenChanges(false);
-    EXPECT_EQ(refreshBetweenChanges(true), atOnce);
-    EXPECT_EQ(atOnce.size(), 9U) << "rx change, rx reads and commit, tx change";
-}
-
-// A change to the same panel given after its Refresh: the controls keep the
-// change and the chip gets it; what the reads found (older) is not shown, nor
-// sent back.
-TEST(ThreadedLink, AChangeGivenAfterARefreshIsNotOverwrittenByWhatItRead)
-{
-    PanelBench b(true, {}, std::nullopt, std::nullopt, std::nullopt, true);
-    const auto* list = b.tx().control<QComboBox>(tx_id::kIfAttenList);
-    b.choose(b.tx(), tx_id::kIfAttenList, 2);
-    b.click(b.tx(), panel_id::kRefresh);
-    b.choose(b.tx(), tx_id::kIfAttenList, 3);
-    const SendImage wanted = b.tx().sendImage();
-    b.settle();
-    EXPECT_EQ(list->currentIndex(), 3);
-    EXPECT_EQ(b.tx().sendImage(), wanted);
-    const std::vector<std::string> sent = b.writes(eCT_TX);
-    ASSERT_EQ(sent.size(), 7U) << "change, three reads, change";
-    EXPECT_EQ(sent[5], "rows " + spacedHex(wanted));
 }
 
 // A script of remote commands, some of them failing on a board that went

@@ -82,27 +82,6 @@ TEST(LinkWorker, ATransactionWaitsForTheTaskItHandsToTheOwner)
 
 // Closing with work in flight: the transaction in flight ends (without the
 // box it still wanted), what it handed back is delivered, and nothing after it runs.
-// A sequel (a read-back's commit): what the owner submits from inside it
-// runs next, in the order submitted, before what was submitted earlier.
-TEST(LinkWorker, WhatASequelSubmitsRunsNext)
-{
-    LinkWorker worker([] {});
-    std::vector<std::string> ran; // by the worker, one at a time
-    worker.submit([&] {
-        ran.emplace_back("read");
-        worker.continueOnOwner([&] {
-            worker.submit([&] { ran.emplace_back("commit rows"); });
-            worker.submit([&] { ran.emplace_back("commit flag"); });
-        });
-    });
-    worker.submit([&] { ran.emplace_back("given after the read"); });
-    worker.waitIdle();
-    worker.submit([&] { ran.emplace_back("given later"); });
-    worker.waitIdle();
-    EXPECT_EQ(ran, (std::vector<std::string>{"read", "commit rows", "commit flag", "given after the read",
-                                             "given later"}));
-}
-
 TEST(LinkWorker, ClosingFinishesTheTransactionInFlightAndDropsTheRest)
 {
     std::promise<void> asked;

@@ -19,15 +19,6 @@ void runRemote(const std::function<void(bool)>& work, bool free)
     work(free);
 }
 
-// A command that may go to the links runs on them, behind what the window
-// gave them before; one that timed out ends here.
-void startRemote(ControllerSession& session, std::function<void(bool)> work, bool free)
-{
-    if (!free)
-        return runRemote(work, false);
-    session.onLink([work = std::move(work)] { runRemote(work, true); });
-}
-
 } // namespace
 
 AppRemoteKit::AppRemoteKit(ControllerSession& session, RoutedMessageSink& messages, PanelHost& panels,
@@ -51,18 +42,55 @@ bool AppRemoteKit::linksFree()
     return !session().heldByMessage(eCT_RX) && !session().heldByMessage(eCT_TX);
 }
 
+void AppRemoteKit::startRemote(std::function<void(bool)> work)
+{
+    auto claimed = std::make_shared<std::atomic<bool>>(false);
+    const ActionCounts given{session().actionsGiven(eCT_RX), session().actionsGiven(eCT_TX)};
+    session().onLink([this, work, claimed, given] {
+        if (claimed->exchange(true))
+            return; // timed out while a box held it
+        m_givenBefore = given;
+        runRemote(work, true);
+    });
+    if (!claimed->load()) {
+        m_queued.push_back({std::move(claimed), std::move(work), m_clock.nowMs() + kLinkWaitMs});
+        m_retry.start();
+    }
+}
+
 void AppRemoteKit::whenLinksFree(std::function<void(bool)> work)
 {
     if (m_waiting.empty() && linksFree()) {
-        startRemote(session(), std::move(work), true);
+        startRemote(std::move(work));
         return;
     }
     m_waiting.push_back({std::move(work), m_clock.nowMs() + kLinkWaitMs});
     m_retry.start();
 }
 
+void AppRemoteKit::timeOutQueued()
+{
+    const bool held = !linksFree();
+    std::vector<std::function<void(bool)>> timedOut;
+    for (auto queued = m_queued.begin(); queued != m_queued.end();) {
+        const bool overdue = held && m_clock.nowMs() >= queued->deadlineMs;
+        if (!overdue && !queued->claimed->load()) {
+            ++queued;
+            continue;
+        }
+        // Begun by the worker, or ours to end if the worker has not begun it meanwhile.
+        if (overdue && !queued->claimed->exchange(true))
+            timedOut.push_back(std::move(queued->work));
+        queued = m_queued.erase(queued);
+    }
+    // Ended once the list is settled: an end starts the client's next command.
+    for (const std::function<void(bool)>& work : timedOut)
+        runRemote(work, false);
+}
+
 void AppRemoteKit::retryWaiting()
 {
+    timeOutQueued();
     // One at a time, in order of arrival: each may find the links busy again.
     while (!m_waiting.empty()) {
         const bool free = linksFree();
@@ -70,9 +98,13 @@ void AppRemoteKit::retryWaiting()
             return;
         std::function<void(bool)> work = std::move(m_waiting.front().work);
         m_waiting.erase(m_waiting.begin());
-        startRemote(session(), std::move(work), free);
+        if (free)
+            startRemote(std::move(work));
+        else
+            runRemote(work, false);
     }
-    m_retry.stop();
+    if (m_queued.empty())
+        m_retry.stop();
 }
 
 void AppRemoteKit::toClient(std::function<void()> task)
@@ -96,15 +128,24 @@ void AppRemoteKit::lockVerdict(const remote::LockVerdict& verdict)
         done(verdict);
 }
 
-void AppRemoteKit::committed(ChipType chip, const SendImage& rows, std::optional<std::uint8_t> autoBand)
+void AppRemoteKit::showOnPanel(ChipType chip, std::function<void(BoardPanel&)> show)
 {
-    session().toOwner([this, chip, rows, autoBand] {
+    const std::uint64_t given = m_givenBefore[chip == eCT_RX ? 0 : 1];
+    session().toOwner([this, chip, given, show = std::move(show)] {
+        if (session().actionsGiven(chip) != given)
+            return;
         if (BoardPanel* panel = m_panels.panel(chip))
-            panel->showCommitted(rows, autoBand);
+            show(*panel);
     });
 }
 
-// What the chip holds now is only known by reading it: the panel's Refresh.
+void AppRemoteKit::committed(ChipType chip, const SendImage& rows, std::optional<std::uint8_t> autoBand)
+{
+    showOnPanel(chip, [rows, autoBand](BoardPanel& panel) { panel.showCommitted(rows, autoBand); });
+}
+
+// What the chip holds now is only known by reading it: the panel's Refresh,
+// which reads behind whatever the window gave the board since.
 void AppRemoteKit::reloaded(ChipType chip)
 {
     session().toOwner([this, chip] {
@@ -116,10 +157,7 @@ void AppRemoteKit::reloaded(ChipType chip)
 // A panel shows what a remote read found, as after its own read.
 void AppRemoteKit::rowsRead(ChipType chip)
 {
-    session().toOwner([this, chip] {
-        if (BoardPanel* panel = m_panels.panel(chip))
-            panel->showRowsRead();
-    });
+    showOnPanel(chip, [](BoardPanel& panel) { panel.showRowsRead(); });
 }
 
 } // namespace pelmora

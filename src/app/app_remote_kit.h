@@ -5,11 +5,16 @@
 
 #include <QTimer>
 
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace pelmora {
 
+class BoardPanel;
 class Clock;
 class PanelHost;
 class TelemetryHub;
@@ -49,14 +54,34 @@ private:
         std::function<void(bool)> work;
         double deadlineMs;
     };
+    // A command handed to the links that has not begun: a box that opened
+    // before it holds it, and it times out as one waiting here does. Whoever
+    // sets `claimed` first, the worker beginning it or the time-out, has it.
+    struct Queued {
+        std::shared_ptr<std::atomic<bool>> claimed;
+        std::function<void(bool)> work;
+        double deadlineMs;
+    };
+    // Each board's count of the window's actions when the running command was given.
+    using ActionCounts = std::array<std::uint64_t, 2>;
 
     [[nodiscard]] bool linksFree();
+    // Hands `work` to the links, behind what the window gave them before.
+    void startRemote(std::function<void(bool)> work);
+    // Ends, as timed out, the queued commands a box has held too long.
+    void timeOutQueued();
+    // Runs `show` on the board's panel in the window's thread, unless the
+    // window gave the board an action after the running command: that
+    // change is still to go, and the panel shows it already.
+    void showOnPanel(ChipType chip, std::function<void(BoardPanel&)> show);
     void lockVerdict(const remote::LockVerdict& verdict);
 
     PanelHost& m_panels;
     TelemetryHub& m_telemetry;
     const Clock& m_clock;
     std::vector<Waiting> m_waiting;
+    std::vector<Queued> m_queued;
+    ActionCounts m_givenBefore{}; // the links' thread only
     QTimer m_retry;
     std::vector<std::function<void(remote::LockVerdict)>> m_lockWaiters;
     QTimer m_lockTimeout;

@@ -84,7 +84,7 @@ bool ControllerSession::workerIdle() const
 
 bool ControllerSession::heldByMessage(ChipType chip) const
 {
-    return linkFor(chip).busy || (m_worker != nullptr && m_worker->insideOwnerTask());
+    return linkFor(chip).busy || m_discovering || (m_worker != nullptr && m_worker->insideOwnerTask());
 }
 
 void ControllerSession::onLink(std::function<void()> command)
@@ -327,8 +327,10 @@ void ControllerSession::WriteCheck::then(std::function<void(bool allWritten)> do
 
 void ControllerSession::countInFlight(ChipType chip, int change)
 {
-    int& count = m_inFlight[chip == eCT_RX ? 0 : 1];
+    int& count = m_inFlight[index(chip)];
     count += change;
+    if (change > 0)
+        ++m_actionsGiven[index(chip)];
     const bool edge = change > 0 ? count == 1 : count == 0;
     if (edge && m_inFlightHandler)
         m_inFlightHandler(chip, count > 0);
@@ -351,8 +353,9 @@ bool ControllerSession::transact(ChipType chip, const char* command, Transaction
         return transactOnLink(transaction, ScopedChangeSource::current());
     ControllerLink& link = linkFor(chip);
     if (m_worker != nullptr) {
-        // Queued behind what runs; refused only where a command of the owner's own holds the link.
-        if (link.busy) {
+        // Queued behind what runs; refused only where a command of the owner's
+        // own (or discovery) holds the link.
+        if (link.busy || m_discovering) {
             (void)refuseWhenBusy(chip, command);
             onLink([this] { ++m_writeFailures; });
             return false;
@@ -474,12 +477,14 @@ std::optional<ADRecord> ControllerSession::PollController(ChipType chip)
     link.request[kRequestKind] = kKindQuery;
     link.request[kRequestCode] = kCmdReadAD;
     if (!WriteReport(ctx, link.writeHandle, wireName(link), link.request, link.caps)) {
-        // Presence changes only while the worker is idle: there, the poll
-        // finds the board lost.
-        if (owner)
+        if (owner) {
             ConnectionLost(chip);
-        else
+        } else {
+            // Told to the command; the board is marked lost while the worker
+            // waits, as presence changes only while it does not run.
             ctx.messages.show(lostText(chip));
+            m_worker->onOwner([this, chip] { ConnectionLost(chip, true); });
+        }
         return std::nullopt;
     }
     std::optional<ADRecord> record;
@@ -503,13 +508,14 @@ std::optional<ADRecord> ControllerSession::PollController(ChipType chip)
     return record;
 }
 
-void ControllerSession::ConnectionLost(ChipType chip)
+void ControllerSession::ConnectionLost(ChipType chip, bool alreadyTold)
 {
     ControllerLink& link = linkFor(chip);
     link.present = false;
     // Examined again at the next look, in case the controller is still listed.
     m_examinedPaths.erase(link.path);
-    m_ctx.messages.show(lostText(chip));
+    if (!alreadyTold)
+        m_ctx.messages.show(lostText(chip));
     clientFor(chip).ConnectionLost();
 }
 

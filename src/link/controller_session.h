@@ -60,6 +60,9 @@ public:
         std::shared_ptr<std::uint64_t> m_failuresBefore = std::make_shared<std::uint64_t>(0);
     };
 
+    // How many of the board's actions have been handed to the worker so far
+    // (owner's thread): one given after a command shows in the count.
+    [[nodiscard]] std::uint64_t actionsGiven(ChipType chip) const { return m_actionsGiven[index(chip)]; }
     // Told on the owner's thread when a board's first action is handed to
     // the worker (true), and when its last has run (false).
     void setInFlightHandler(std::function<void(ChipType chip, bool inFlight)> handler)
@@ -108,8 +111,9 @@ public:
     [[nodiscard]] bool present(ChipType chip) const { return linkFor(chip).present; }
     // A command holds the link, or a transaction runs or waits.
     [[nodiscard]] bool busy(ChipType chip) const { return linkFor(chip).busy || !workerIdle(); }
-    // A command's message box is open (the owner's, or one a transaction
-    // waits on): nothing more goes to the controllers until it is closed.
+    // A command's message box is open (the owner's, one a transaction waits
+    // on, or discovery's): nothing more goes to the controllers until it is
+    // closed.
     [[nodiscard]] bool heldByMessage(ChipType chip) const;
     [[nodiscard]] const ControllerLink& link(ChipType chip) const { return linkFor(chip); }
     [[nodiscard]] const std::string& serialText(ChipType chip) const;
@@ -144,6 +148,7 @@ public:
 private:
     struct Query;
 
+    [[nodiscard]] static std::size_t index(ChipType chip) { return chip == eCT_RX ? 0 : 1; }
     [[nodiscard]] ControllerLink& linkFor(ChipType chip);
     [[nodiscard]] const ControllerLink& linkFor(ChipType chip) const;
     [[nodiscard]] CPelmoraClient& clientFor(ChipType chip) const;
@@ -171,7 +176,8 @@ private:
     [[nodiscard]] std::optional<std::uint16_t> byteQuery(ChipType chip, const Query& query);
     bool runAction(ChipType chip, const char* command, std::uint8_t code,
                    std::optional<std::uint8_t> argument = std::nullopt);
-    void ConnectionLost(ChipType chip);
+    // The board is gone: its client is told, and the user unless told already.
+    void ConnectionLost(ChipType chip, bool alreadyTold = false);
     void discover(bool survey);
     // Examines, in enumeration order, each interface that is neither attached
     // nor examined while it stayed listed, until both links are present (or
@@ -205,9 +211,11 @@ private:
     CPelmoraClient* m_txClient = nullptr;
     ControllerChoice m_choice;
     DiscoveryReport m_report;
+    bool m_discovering = false; // discovery runs (owner's thread)
     LinkWorker* m_worker = nullptr;
     std::unique_ptr<WorkerSinks> m_workerSinks;
-    // Actions handed to the worker and not yet run, per board (owner's thread).
+    // Actions handed to the worker, all and not yet run, per board (owner's thread).
+    std::array<std::uint64_t, 2> m_actionsGiven{};
     std::array<int, 2> m_inFlight{};
     std::function<void(ChipType, bool)> m_inFlightHandler;
     // Actions that did not write their report, counted in the order given

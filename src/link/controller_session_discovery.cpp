@@ -105,6 +105,14 @@ bool ControllerSession::takeLock(int device, const std::string& path, std::share
 
 void ControllerSession::examineNewInterfaces(bool survey)
 {
+    // A box discovery shows holds the links as a command's does.
+    struct Discovering {
+        explicit Discovering(bool& flag) : m_flag(flag) { m_flag = true; }
+        ~Discovering() { m_flag = false; }
+        Discovering(const Discovering&) = delete;
+        Discovering& operator=(const Discovering&) = delete;
+        bool& m_flag;
+    } const discovering(m_discovering);
     const std::vector<HidInterfaceInfo> interfaces = m_backend.enumerate();
     const auto gone = [&](const std::string& path) {
         return std::ranges::none_of(interfaces,

@@ -162,9 +162,10 @@ bool ScpiClient::startUnit()
         return true;
     }
     m_endedInline = false;
-    // The command may run on the links' thread: it takes its parameters
-    // along, and ends on ours, where the client may be gone by then.
-    auto run = [this, alive = std::weak_ptr<bool>(m_alive), &kit = m_kit, &info = m_info,
+    // The command may run on the links' thread: it takes its parameters and
+    // the engine's description along (the port that holds them may close
+    // meanwhile), and ends on ours, where the client may be gone by then.
+    auto run = [this, alive = std::weak_ptr<bool>(m_alive), &kit = m_kit, info = m_info,
                 command = found.command, chip = found.chip, parameters = unit.parameters](bool free) {
         if (alive.expired())
             return;

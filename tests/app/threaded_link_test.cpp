@@ -9,6 +9,8 @@
 #include "panel_bench.h"
 #include "remote/scpi_client.h"
 
+#include <QComboBox>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +32,13 @@ struct Outcome {
 
     bool operator==(const Outcome&) const = default;
 };
+
+remote::RemotePortSettings anyFreePort()
+{
+    remote::RemotePortSettings settings;
+    settings.listen.port = 0; // the system picks one
+    return settings;
+}
 
 fs::path journalDirectory(bool linkWorker)
 {
@@ -117,9 +126,7 @@ RemoteOutcome remoteScript(bool linkWorker)
     const fs::path dir = journalDirectory(linkWorker);
     RemoteOutcome outcome;
     {
-        remote::RemotePortSettings port;
-        port.listen.port = 0; // the system picks one
-        PanelBench b(true, {{0, {emu::FaultKind::Silent, kSilentFromMs}}}, port, std::nullopt, dir,
+        PanelBench b(true, {{0, {emu::FaultKind::Silent, kSilentFromMs}}}, anyFreePort(), std::nullopt, dir,
                      linkWorker);
         (void)b.writes();
         const remote::EngineInfo info{"test"};
@@ -160,6 +167,88 @@ TEST(ThreadedLink, TheRemotePortsCommandsAnswerAndSendAsAtOnce)
     EXPECT_TRUE(
         atOnce.answers[3].starts_with("1;-240,\"Hardware error;ReadReport returned with error\";-240,"))
         << atOnce.answers[3]; // the silent receiver's read, then the channel's
+}
+
+// A board unplugged under a remote message: the client hears of it as when
+// the command ran at once (its next query finds no controller), and the
+// user gets no box for a loss the client was told of.
+TEST(ThreadedLink, ABoardLostUnderARemoteCommandIsToldAsAtOnce)
+{
+    struct Told {
+        std::vector<std::string> answers;
+        std::vector<std::string> boxes;
+        bool operator==(const Told&) const = default;
+    };
+    const auto lostMidMessage = [](bool linkWorker) {
+        constexpr double kGoneFromMs = 60000;
+        PanelBench b(true, {{0, {emu::FaultKind::Unplug, kGoneFromMs}}}, anyFreePort(), std::nullopt,
+                     std::nullopt, linkWorker);
+        Told told;
+        const remote::EngineInfo info{"test"};
+        remote::ScpiClient client(*b.dlg->remoteKit(), info,
+                                  [&](std::string line) { told.answers.push_back(std::move(line)); });
+        b.bench->clock.sleepMs(kGoneFromMs);
+        client.execute("RX:STAT:BAND?;STAT:BAND?;:SYST:ERR?;ERR?;ERR?");
+        b.settle();
+        EXPECT_FALSE(client.busy());
+        b.dlg->onTimer(); // the next poll
+        b.settle();
+        for (const auto& asked : b.prompter.asked())
+            told.boxes.push_back(asked.text.toStdString());
+        return told;
+    };
+    const Told atOnce = lostMidMessage(false);
+    EXPECT_EQ(lostMidMessage(true), atOnce);
+    ASSERT_EQ(atOnce.answers.size(), 1U);
+    EXPECT_TRUE(atOnce.answers[0].find("no receiver controller") != std::string::npos) << atOnce.answers[0];
+}
+
+// A remote command given while a window's change is on the link, whose
+// failure then opens a box: the command times out as one given while the
+// box is open does, rather than waiting as long as the box stays open.
+TEST(ThreadedLink, ARemoteCommandHeldBehindABoxTimesOut)
+{
+    constexpr double kGoneFromMs = 60000;
+    PanelBench b(true, {{0, {emu::FaultKind::Unplug, kGoneFromMs}}}, anyFreePort(), std::nullopt,
+                 std::nullopt, true);
+    std::vector<std::string> answers;
+    const remote::EngineInfo info{"test"};
+    AppRemoteKit& kit = *b.dlg->remoteKit();
+    remote::ScpiClient client(kit, info, [&](std::string line) { answers.push_back(std::move(line)); });
+    b.bench->clock.sleepMs(kGoneFromMs);
+    bool answeredInBox = false;
+    b.prompter.script(PromptAnswer::Ok, [&] {
+        b.bench->clock.sleepMs(AppRemoteKit::kLinkWaitMs); // the user leaves the box open
+        kit.retryWaiting();
+        answeredInBox = !client.busy();
+    });
+    b.choose(b.rx(), rx_id::kIfAttenList, 2);   // its write fails into a box on the worker
+    client.execute("TX:BAND:AUTO?;:SYST:ERR?"); // given before that box opened
+    b.settle();
+    EXPECT_TRUE(answeredInBox);
+    ASSERT_EQ(answers.size(), 1U);
+    EXPECT_TRUE(answers[0].starts_with("-365")) << answers[0];
+    EXPECT_TRUE(b.writes(eCT_TX).empty()) << "nothing of it went out";
+}
+
+// A change on the panel given while a remote change to the same board waits
+// on the link: it goes out after the remote one, and the panel keeps showing
+// it rather than the remote change, so the panel shows what the chip holds.
+TEST(ThreadedLink, APanelChangeGivenDuringARemoteChangeShowsWhatTheChipHolds)
+{
+    PanelBench b(true, {}, anyFreePort(), std::nullopt, std::nullopt, true);
+    const remote::EngineInfo info{"test"};
+    remote::ScpiClient client(*b.dlg->remoteKit(), info, [](std::string) {});
+    (void)b.writes();
+    client.execute("TX:FIELD ifAtten,1");
+    b.choose(b.tx(), tx_id::kIfFilterQList, 1);
+    b.settle();
+    std::string lastRows;
+    for (const std::string& line : b.writes(eCT_TX))
+        if (line.starts_with("rows"))
+            lastRows = line;
+    EXPECT_EQ(lastRows, "rows " + spacedHex(b.tx().sendImage()));
+    EXPECT_EQ(b.tx().control<QComboBox>(tx_id::kIfFilterQList)->currentIndex(), 1);
 }
 
 // Closing the program while the worker has work: it ends the transaction in

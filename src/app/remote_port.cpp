@@ -1,33 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "app/remote_port.h"
 
+#include "app/tcp_connection.h"
 #include "base/sinks.h"
 #include "remote/remote_connection.h"
 
-#include <QHostAddress>
-#include <QTcpSocket>
-
 namespace pelmora {
-
-namespace {
-
-QString peerText(const QTcpSocket& socket)
-{
-    QHostAddress address = socket.peerAddress();
-    bool mapped = false;
-    const quint32 v4 = address.toIPv4Address(&mapped);
-    if (mapped)
-        address = QHostAddress(v4); // ::ffff:127.0.0.1 reads as 127.0.0.1
-    const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
-                             ? QStringLiteral("[%1]").arg(address.toString())
-                             : address.toString();
-    return QStringLiteral("%1:%2").arg(host).arg(socket.peerPort());
-}
-
-} // namespace
 
 struct RemotePort::Client {
     QString peer;
+    // Declared before its engine, so the engine goes first and sends no
+    // answer into a closed socket.
+    std::unique_ptr<TcpConnection> socket;
     std::unique_ptr<remote::RemoteConnection> connection;
 };
 
@@ -36,101 +20,97 @@ RemotePort::RemotePort(remote::RemoteKit& kit, remote::EngineInfo info, remote::
     : QObject(parent), m_kit(kit), m_info(std::move(info)), m_settings(std::move(settings)),
       m_policy(m_settings.allowed, m_settings.maxClients), m_messages(messages)
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &RemotePort::accept);
+    connect(&m_listener, &TcpListener::pending, this, &RemotePort::accept);
 }
 
 RemotePort::~RemotePort()
 {
     // The engines go before their sockets, so no answer is sent into a closed one.
-    for (auto& [socket, client] : m_clients)
+    for (auto& [id, client] : m_clients)
         client->connection.reset();
 }
 
 QString RemotePort::listen()
 {
-    const QHostAddress host(QString::fromStdString(m_settings.listen.host));
-    if (!m_server.listen(host, m_settings.listen.port))
-        return QStringLiteral("cannot listen on %1: %2")
-            .arg(QString::fromStdString(m_settings.listen.text()), m_server.errorString());
+    const std::string reason = m_listener.listen(m_settings.listen.host, m_settings.listen.port);
+    if (!reason.empty())
+        return QString::fromStdString("cannot listen on " + m_settings.listen.text() + ": " + reason);
     return {};
 }
 
 QString RemotePort::address() const
 {
     remote::ListenAddress bound = m_settings.listen;
-    if (m_server.isListening())
-        bound.port = m_server.serverPort();
+    if (m_listener.listening())
+        bound.port = m_listener.port();
     return QString::fromStdString(bound.text());
 }
 
 QStringList RemotePort::clients() const
 {
     QStringList peers;
-    for (const auto& [socket, client] : m_clients)
+    for (const auto& [id, client] : m_clients)
         peers << client->peer;
     return peers;
 }
 
 void RemotePort::accept()
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-        const QString peer = peerText(*socket);
-        QString host = socket->peerAddress().toString();
-        const std::string refusal = m_policy.refusal(host.toStdString(), m_clients.size());
+    while (std::optional<TcpListener::Accepted> accepted = m_listener.next()) {
+        const std::string peer = accepted->peer.text();
+        const std::string refusal = m_policy.refusal(accepted->peer.host(), m_clients.size());
         if (!refusal.empty()) {
-            m_messages.show("Remote control: refused a client from " + peer.toStdString() + ": " + refusal);
-            socket->abort();
-            socket->deleteLater();
-            continue;
+            m_messages.show("Remote control: refused a client from " + peer + ": " + refusal);
+            continue; // its socket closes here
         }
-        // Bounded, so a client that floods us is read only as fast as its commands run.
-        socket->setReadBufferSize(64 * 1024);
+        const ClientId id = ++m_lastId;
         auto client = std::make_unique<Client>();
-        client->peer = peer;
+        client->peer = QString::fromStdString(peer);
+        // It reads ahead a bounded amount, so a client that floods us is read
+        // only as fast as its commands run.
+        client->socket = std::make_unique<TcpConnection>(std::move(accepted->fd));
+        TcpConnection* socket = client->socket.get();
         client->connection =
-            std::make_unique<remote::RemoteConnection>(m_kit, m_info, [this, socket](std::string bytes) {
-                socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
-                if (socket->bytesToWrite() > kMaxUnsentBytes)
+            std::make_unique<remote::RemoteConnection>(m_kit, m_info, [this, id, socket](std::string bytes) {
+                socket->write(bytes);
+                if (static_cast<qint64>(socket->unsent()) > kMaxUnsentBytes)
                     QMetaObject::invokeMethod(
-                        this, [this, socket] { drop(socket); }, Qt::QueuedConnection);
+                        this, [this, id] { drop(id); }, Qt::QueuedConnection);
                 else
                     QMetaObject::invokeMethod(
-                        this, [this, socket] { readFrom(socket); }, Qt::QueuedConnection);
+                        this, [this, id] { readFrom(id); }, Qt::QueuedConnection);
             });
-        m_clients.emplace(socket, std::move(client));
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        m_clients.emplace(id, std::move(client));
+        connect(socket, &TcpConnection::readyRead, this, [this, id] { readFrom(id); });
         connect(
-            socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); }, Qt::QueuedConnection);
+            socket, &TcpConnection::closed, this, [this, id] { drop(id); }, Qt::QueuedConnection);
         emit clientsChanged();
-        readFrom(socket);
     }
 }
 
-// Reads what the engine can take now; the rest stays in the socket until
-// the engine has worked off its waiting lines.
-void RemotePort::readFrom(QTcpSocket* socket)
+// Feeds what the engine can take now; the rest waits, read ahead or still
+// in the socket, until the engine has worked off its waiting lines.
+void RemotePort::readFrom(ClientId id)
 {
-    const auto found = m_clients.find(socket);
+    const auto found = m_clients.find(id);
     if (found == m_clients.end())
         return;
+    TcpConnection& socket = *found->second->socket;
     remote::RemoteConnection& connection = *found->second->connection;
-    while (socket->bytesAvailable() > 0 && !connection.saturated()) {
-        const QByteArray bytes = socket->read(4096);
-        connection.received(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        if (!m_clients.contains(socket))
+    while (socket.hasInput() && !connection.saturated()) {
+        connection.received(socket.take(4096));
+        if (!m_clients.contains(id))
             return;
     }
 }
 
-void RemotePort::drop(QTcpSocket* socket)
+void RemotePort::drop(ClientId id)
 {
-    const auto found = m_clients.find(socket);
+    const auto found = m_clients.find(id);
     if (found == m_clients.end())
         return;
     // A command it left waiting finds its engine gone and does nothing.
     m_clients.erase(found);
-    socket->abort();
-    socket->deleteLater();
     emit clientsChanged();
 }
 

@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "app/tcp_listener.h"
 #include "remote/access_policy.h"
 #include "remote/engine_info.h"
 
 #include <QObject>
 #include <QStringList>
-#include <QTcpServer>
 
+#include <cstdint>
 #include <map>
 #include <memory>
-
-class QTcpSocket;
 
 namespace pelmora {
 
@@ -48,18 +47,21 @@ signals:
 
 private:
     struct Client;
+    // Names a client in calls queued for later, which may find it gone.
+    using ClientId = std::uint64_t;
 
     void accept();
-    void readFrom(QTcpSocket* socket);
-    void drop(QTcpSocket* socket);
+    void readFrom(ClientId id);
+    void drop(ClientId id);
 
     remote::RemoteKit& m_kit;
     remote::EngineInfo m_info;
     remote::RemotePortSettings m_settings;
     remote::AccessPolicy m_policy;
     MessageSink& m_messages;
-    QTcpServer m_server;
-    std::map<QTcpSocket*, std::unique_ptr<Client>> m_clients;
+    TcpListener m_listener;
+    ClientId m_lastId = 0;
+    std::map<ClientId, std::unique_ptr<Client>> m_clients;
 };
 
 } // namespace pelmora

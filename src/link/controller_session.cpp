@@ -118,10 +118,15 @@ LinkContext ControllerSession::context()
     return onLinkThread() ? m_workerSinks->context() : m_ctx;
 }
 
-// The client is looked up when it is told: a panel may close meanwhile.
-void ControllerSession::tellClient(ChipType chip, std::function<void(CPelmoraClient&)> tell)
+// The client is looked up when it is told: a panel may close meanwhile. On
+// the owner's thread (the poll's every tick) it is told at once, with
+// nothing wrapped to hand over.
+template <class Tell> void ControllerSession::tellClient(ChipType chip, Tell tell)
 {
-    toOwner([this, chip, tell = std::move(tell)] { tell(clientFor(chip)); });
+    if (onLinkThread())
+        m_worker->toOwner([this, chip, tell] { tell(clientFor(chip)); });
+    else
+        tell(clientFor(chip));
 }
 
 ControllerLink& ControllerSession::linkFor(ChipType chip)

@@ -168,7 +168,7 @@ private:
     // The context the commands of this thread report through.
     [[nodiscard]] LinkContext context();
     // Hands what a query read to the board's client, on the owner's thread.
-    void tellClient(ChipType chip, std::function<void(CPelmoraClient&)> tell);
+    template <class Tell> void tellClient(ChipType chip, Tell tell);
 
     // The shared query path: write, read, check. True with a valid reply.
     [[nodiscard]] bool runQuery(ChipType chip, const Query& query, Report& reply);
